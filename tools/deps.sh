@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The Debian packages that building, running and testing Kesvo need, by purpose.
+# Sourced by the other scripts.
+KESVO_DEPS_BUILD=(g++ cmake make libgtest-dev)
+KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic)
+KESVO_DEPS_RUN=(libqt6widgets6 fonts-vlgothic)
+KESVO_DEPS_E2E=(xvfb xauth xdotool x11-xkb-utils xclip x11-apps at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-x11 imagemagick)
