@@ -76,6 +76,16 @@ protected:
 
     IWindowOps& m_window;
 
+private:
+    // Shared steps of the handlers.
+    void PressOperator(std::int32_t CCalcEngine::*opFlag, char exponentSign);
+    void ChangeUnit(int target);
+    void ShowResult();
+    void EndEntry();
+    void ClearOperators();
+    void ClearEntry();
+    int CurrentUnit() const;
+
 public:
     // The calculator state, in this order. Flags hold 0 or 1.
     std::string m_strDisplay;
