@@ -41,11 +41,14 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.error_occurred) m_failed = true;
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const std::string& name = run.run_name.function_name;
-            m_seconds[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+            if (run.error_occurred) continue;
+            // With --benchmark_report_aggregates_only only the aggregates arrive: take the median.
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!single && run.aggregate_name != "median") continue;
+            Figures& f = (single ? m_runs : m_medians)[run.run_name.function_name];
+            f.time.push_back(run.GetAdjustedRealTime());
             const auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end()) m_itemsPerSecond[name].push_back(items->second.value);
+            if (items != run.counters.end()) f.itemsPerSecond.push_back(items->second.value);
         }
     }
 
@@ -53,16 +56,18 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n");
         for (const Target& t : kTimeTargets) {
-            if (!m_seconds.count(t.name) || !m_seconds.count(t.baseline)) continue;
-            const double ratio = Median(m_seconds[t.name]) / Median(m_seconds[t.baseline]);
+            const Figures* a = Find(t.name);
+            const Figures* b = Find(t.baseline);
+            if (!a || !b) continue;
+            const double ratio = Median(a->time) / Median(b->time);
             if (t.limit > 0)
                 std::printf("%-16s / %-12s %6.3f  (target <= %.2f: %s)\n", t.name, t.baseline, ratio, t.limit,
                             ratio <= t.limit ? "met" : "MISSED");
             else
                 std::printf("%-16s / %-12s %6.3f\n", t.name, t.baseline, ratio);
         }
-        if (m_itemsPerSecond.count(kKeyStream)) {
-            const double keys = Median(m_itemsPerSecond[kKeyStream]);
+        if (const Figures* k = Find(kKeyStream); k && !k->itemsPerSecond.empty()) {
+            const double keys = Median(k->itemsPerSecond);
             std::printf("%-31s %6.2f M keys/s  (target >= %.0f M: %s)\n", kKeyStream, keys / 1e6,
                         kKeysPerSecondTarget / 1e6, keys >= kKeysPerSecondTarget ? "met" : "MISSED");
         }
@@ -72,9 +77,22 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
+    struct Figures {
+        std::vector<double> time; // per iteration
+        std::vector<double> itemsPerSecond;
+    };
+
+    const Figures* Find(const std::string& name) const {
+        for (const auto* figures : {&m_medians, &m_runs}) {
+            const auto it = figures->find(name);
+            if (it != figures->end() && !it->second.time.empty()) return &it->second;
+        }
+        return nullptr;
+    }
+
     bool m_failed = false;
-    std::map<std::string, std::vector<double>> m_seconds;
-    std::map<std::string, std::vector<double>> m_itemsPerSecond;
+    std::map<std::string, Figures> m_runs;
+    std::map<std::string, Figures> m_medians;
 };
 
 } // namespace
