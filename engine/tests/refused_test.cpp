@@ -15,7 +15,7 @@ TEST(RefusedKeys, ChangeNothingAndCallNoWindowOperation) {
     };
     const Row rows[] = {
         {"1 / 0 =", "0 1 9 . EXP +/- + - * / = % sqrt MC MR M+ M-"}, // error
-        {"16 sqrt 1 / 0 =", "+ - * / = MR"},                         // error over an operand
+        {"9 + 4 +/- sqrt", "+ - * / = % 5 . MR M+"},                 // error over an operand
         {"", "0 EXP +/-"},                                           // a lone 0
         {"0 / 0 =", "0 EXP +/-"},                                    // a result of 0
         {"5 + 3 =", "EXP"},                                          // a result
