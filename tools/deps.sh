@@ -9,3 +9,7 @@ KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).
 KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)
+# The libFuzzer targets (clang and its sanitizer runtimes) and the valgrind run of the
+# real window on its own X server.
+KESVO_DEPS_FUZZ=(clang libclang-rt-14-dev cmake make)
+KESVO_DEPS_VALGRIND=(valgrind xvfb xauth xdotool x11-utils)
