@@ -1,7 +1,6 @@
 #include "key_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
