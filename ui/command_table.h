@@ -13,7 +13,8 @@ template <class Dlg> struct CommandEntry {
     void (Dlg::*handler)();
 };
 
-template <class Dlg> inline constexpr CommandEntry<Dlg> kCommandTable[] = {
+template <class Dlg>
+inline constexpr CommandEntry<Dlg> kCommandTable[] = {
     {IDC_DIGIT_0, &Dlg::OnDigit0},
     {IDC_DIGIT_1, &Dlg::OnDigit1},
     {IDC_DIGIT_2, &Dlg::OnDigit2},

@@ -36,6 +36,26 @@ inline constexpr int OemPlus = 0xBB;
 inline constexpr int OemMinus = 0xBD;
 inline constexpr int OemPeriod = 0xBE;
 inline constexpr int Oem2 = 0xBF;
+// Codes outside the table, which the key mapping of a window layer also produces.
+inline constexpr int Tab = 0x09;
+inline constexpr int Clear = 0x0C;
+inline constexpr int Prior = 0x21;
+inline constexpr int Next = 0x22;
+inline constexpr int End = 0x23;
+inline constexpr int Home = 0x24;
+inline constexpr int Left = 0x25;
+inline constexpr int Up = 0x26;
+inline constexpr int Right = 0x27;
+inline constexpr int Down = 0x28;
+inline constexpr int Insert = 0x2D;
+inline constexpr int F24 = 0x87;
+inline constexpr int OemComma = 0xBC;
+inline constexpr int Oem3 = 0xC0;
+inline constexpr int Oem4 = 0xDB;
+inline constexpr int Oem5 = 0xDC;
+inline constexpr int Oem6 = 0xDD;
+inline constexpr int Oem7 = 0xDE;
+inline constexpr int Oem102 = 0xE2;
 } // namespace vk
 
 template <class Dlg> struct KeyEntry {
@@ -44,7 +64,8 @@ template <class Dlg> struct KeyEntry {
     const char* keyName; // what the key is called, for tooltips and the help page
 };
 
-template <class Dlg> inline constexpr KeyEntry<Dlg> kKeyTable[] = {
+template <class Dlg>
+inline constexpr KeyEntry<Dlg> kKeyTable[] = {
     {vk::Back, &Dlg::OnClear, "Backspace"},
     {vk::Return, &Dlg::OnEqual, "Enter"},
     {vk::Delete, &Dlg::OnAllClear, "Delete"},

@@ -1,0 +1,36 @@
+#include "about_dlg.h"
+
+#include "shell_links.h"
+#include "template_controls.h"
+
+namespace kesvo {
+
+CAboutDlg::CAboutDlg(QWidget* owner) : CTemplateDialog(res::kAboutDialog, nullptr, owner) {
+    for (const DialogControl& c : controls()) OnCtlColor(*c.widget, c.row->id);
+    if (auto* link = DlgItem<CNotifyLabel>(IDC_HOMEPAGE_LINK))
+        connect(link, &CNotifyLabel::clicked, this, &CAboutDlg::OnHomePage);
+}
+
+void CAboutDlg::OnHomePage() {
+    OpenHomePage();
+}
+
+void CAboutDlg::OnCtlColor(QWidget& control, int id) {
+    if (id != IDC_HOMEPAGE_LINK) return;
+    QPalette p = control.palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    control.setPalette(p);
+}
+
+void CAboutDlg::showEvent(QShowEvent* event) {
+    // Centred over the owner, frame to frame, as the dialog manager places a template that
+    // is not visible at creation.
+    CTemplateDialog::showEvent(event);
+    if (const QWidget* owner = parentWidget()) {
+        QRect r = frameGeometry();
+        r.moveCenter(owner->window()->frameGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+} // namespace kesvo

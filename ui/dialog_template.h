@@ -1,0 +1,45 @@
+// A QDialog built from a dialog template of the resource data, as the Windows dialog
+// manager builds it: the template's font, caption, window styles and controls, each control
+// at its position converted from dialog units with that font, stacked in template order.
+#pragma once
+
+#include "resources.h"
+
+#include <QDialog>
+#include <vector>
+
+class QMenuBar;
+
+namespace kesvo {
+
+struct DialogControl {
+    const res::ControlTemplate* row;
+    QWidget* widget;
+};
+
+class CTemplateDialog : public QDialog {
+public:
+    // Creates the window side of the template; menuBar (may be null) goes above the client
+    // area, as a template's menu does.
+    explicit CTemplateDialog(const res::DialogTemplate& tmpl, QMenuBar* menuBar = nullptr,
+                             QWidget* parent = nullptr);
+
+    // The control with this id (the first, for shared ids), or nullptr; as GetDlgItem.
+    QWidget* GetDlgItem(int id) const;
+    template <class W> W* DlgItem(int id) const { return qobject_cast<W*>(GetDlgItem(id)); }
+
+    const std::vector<DialogControl>& controls() const { return m_controls; }
+    const res::DialogTemplate& dialogTemplate() const { return m_template; }
+    // The client area, which holds the controls (under the menu bar).
+    QWidget* client() const { return m_client; }
+
+private:
+    const res::DialogTemplate& m_template;
+    QWidget* m_client;
+    std::vector<DialogControl> m_controls;
+};
+
+// The window flags that a template's window styles ask for.
+Qt::WindowFlags WindowFlagsFor(std::uint32_t style, std::uint32_t exStyle);
+
+} // namespace kesvo

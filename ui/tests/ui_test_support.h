@@ -1,0 +1,73 @@
+// Shared by the window tests: a fresh calculator window per test, a full picture of what
+// it shows and holds, and a catcher for the addresses handed to the desktop.
+#pragma once
+
+#include "calc_dlg.h"
+#include "resource.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+namespace kesvo::test {
+
+// A window as the program starts it: the first window of the process (the Pa button is
+// checked by the first InitCalculatorState only).
+inline std::unique_ptr<CCalcDlg> NewWindow() {
+    g_bFirstInit = 1;
+    return std::make_unique<CCalcDlg>();
+}
+
+// Everything the window shows and the calculator holds, as one comparable text.
+inline QString Snapshot(const CCalcDlg& dlg) {
+    QStringList s;
+    s << QString::fromStdString(dlg.ReadDisplay());
+    s << dlg.DlgItem<QLineEdit>(IDC_MEMORY_DISPLAY)->text();
+    const auto* tape = dlg.DlgItem<QListWidget>(IDC_TAPE);
+    for (int i = 0; i < tape->count(); ++i) s << "tape:" + tape->item(i)->text();
+    for (int id = IDC_UNIT_PA; id <= IDC_UNIT_ATM; ++id)
+        s << QString::number(dlg.DlgItem<QPushButton>(id)->isChecked());
+    const CCalcEngine& e = dlg;
+    for (std::int32_t f :
+         {e.m_bError, e.m_bPoint, e.m_bExpMode, e.m_bAwaitExpSign, e.m_bAwaitExpDigit, e.m_bNewEntry,
+          e.m_bOpAdd, e.m_bOpSub, e.m_bOpMul, e.m_bOpDiv, e.m_bUnitPa, e.m_bUnitMbar, e.m_bUnitTorr,
+          e.m_bUnitAtm, e.m_nMantDigits, e.m_nExpDigits, e.m_bOperandShown})
+        s << QString::number(f);
+    s << QString::number(e.m_dAccum, 'g', 17) << QString::number(e.m_dMemory, 'g', 17);
+    s << QString::fromStdString(e.m_strDisplay);
+    return s.join('|');
+}
+
+// Receives the URLs that the program opens, in place of a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The centre of a control in its window's coordinates, for clicks through the window.
+inline QPoint CentreInWindow(const QWidget* w) {
+    return w->mapTo(w->window(), w->rect().center());
+}
+
+// Clicks what is at the control's centre, as the pointer would.
+inline void ClickThroughWindow(QWidget* w) {
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, CentreInWindow(w));
+}
+
+} // namespace kesvo::test
