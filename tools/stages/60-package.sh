@@ -39,7 +39,7 @@ deb=$(ls "$out"/kesvo_*.deb)
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 # What the install-tree test expects under the prefix, also in the package.
-lists="$build/desktop/tests"
+lists="$build/desktop"
 grep -qx 'bin/kesvo-keys' "$lists/expected-programs.txt" || { echo "kesvo-keys is not built"; exit 1; }
 window=0
 grep -qx 'bin/kesvo' "$lists/expected-programs.txt" && window=1
@@ -70,7 +70,9 @@ if [ $window -eq 1 ]; then
   # The window program with the packaged libraries and plugins: it must still be running
   # when the timeout ends it.
   rc=0
-  XDG_RUNTIME_DIR=$out QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/kesvo || rc=$?
+  runtime=$(mktemp -d -p "$out")
+  chmod 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/kesvo || rc=$?
   [ $rc -eq 124 ] || { echo "the installed kesvo ended with status $rc before the timeout"; exit 1; }
   echo "kesvo runs"
 else
