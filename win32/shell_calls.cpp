@@ -1,0 +1,9 @@
+#include "shell_calls.h"
+
+#include <shellapi.h>
+
+namespace kesvo::win32 {
+
+ShellCalls g_shellCalls = {ShellExecuteW, WinHelpW};
+
+} // namespace kesvo::win32

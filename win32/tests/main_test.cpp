@@ -1,0 +1,17 @@
+// Kesvo's window test for Windows: the compiled resources, the live calculator window
+// and about box, and the routing of clicks, keys and menu commands to the engine. Prints
+// each failed check and closes with "N passed, N failed".
+#include "checks.h"
+#include "test_support.h"
+
+#include <cstdio>
+
+int main() {
+    using namespace kesvo::win32::test;
+    RecordShellCalls();
+    RunResourceChecks();
+    RunWindowChecks();
+    RunRoutingChecks();
+    std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
+    return FailedCount() == 0 ? 0 : 1;
+}

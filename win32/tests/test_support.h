@@ -1,0 +1,64 @@
+// Small helpers of the window test: counted checks, message pumping through the real
+// loop, timed steps inside modal loops, and recorders for the shell and help calls.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesvo::win32 {
+class CCalcDlg;
+}
+
+namespace kesvo::win32::test {
+
+// Counts one check; prints "FAIL: what" when it does not hold.
+void Check(bool ok, const std::string& what);
+int PassedCount();
+int FailedCount();
+
+// UTF-8 for messages.
+std::string Utf8(std::wstring_view text);
+
+// Takes every queued message and passes it through the dialog's loop step.
+void Pump(CCalcDlg& dlg);
+// Posts a key-down (and its key-up) of a virtual-key code to a window, as the keyboard
+// would, and pumps it through the dialog's loop.
+void PressKey(CCalcDlg& dlg, HWND target, int vk);
+
+// Calls start, which runs a modal loop, while a thread timer runs the steps in order, one
+// per tick (so that what a step posts is handled before the next one). Returns whether
+// every step ran before start returned.
+bool RunWithSteps(const std::function<void()>& start, std::vector<std::function<void()>> steps);
+
+// The top-level dialog windows of this thread that are owned by owner.
+std::vector<HWND> OwnedDialogs(HWND owner);
+
+std::wstring LoadText(UINT id);
+std::wstring WindowText(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+// Position and size of a control placed at x, y with size w, h in dialog units, in the
+// dialog's client pixels. The dialog manager maps position and size, not the corners.
+RECT MapTemplateRect(HWND dlg, int x, int y, int w, int h);
+// A window's rectangle in the client coordinates of another window, as x, y, w, h.
+RECT RectIn(HWND window, HWND client);
+
+// What the program asked of the shell and the help viewer.
+struct ShellRecord {
+    int openCalls = 0;
+    HWND openOwner = nullptr;
+    bool verbGiven = false, paramsGiven = false, dirGiven = false;
+    std::wstring openFile;
+    int openShow = -1;
+    int helpCalls = 0;
+    std::wstring helpFile;
+    UINT helpCommand = 0;
+};
+extern ShellRecord g_shell;
+// Puts the recorders in place of the system's calls and clears the record.
+void RecordShellCalls();
+
+} // namespace kesvo::win32::test
