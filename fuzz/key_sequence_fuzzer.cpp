@@ -328,7 +328,14 @@ void CheckState(const CCalcEngine& e, const ObservedWindow& w) {
         REQUIRE(e.m_nExpDigits == t->exponentDigits, "the exponent digit counter disagrees with the display");
     }
 
-    REQUIRE(w.mem.memoryDisplay == Format(e.m_dMemory), "the memory display is not the memory's text");
+    // The memory changes seldom; its text is formatted again only when it has.
+    static std::uint64_t shownBits = 0;
+    static std::string shownText = "0";
+    if (std::bit_cast<std::uint64_t>(e.m_dMemory) != shownBits) {
+        shownBits = std::bit_cast<std::uint64_t>(e.m_dMemory);
+        shownText = Format(e.m_dMemory);
+    }
+    REQUIRE(w.mem.memoryDisplay == shownText, "the memory display is not the memory's text");
     REQUIRE(w.mem.tape.size() <= kMaxTapeLines, "more than 101 tape lines");
     REQUIRE(w.mem.tape.empty() || w.mem.shownTapeLine == static_cast<int>(w.mem.tape.size()) - 1,
             "the newest tape line is not the one shown");
