@@ -13,3 +13,7 @@ KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)
 # real window on its own X server.
 KESVO_DEPS_FUZZ=(clang libclang-rt-14-dev cmake make)
 KESVO_DEPS_VALGRIND=(valgrind xvfb xauth xdotool x11-utils)
+# The Windows build: MinGW-w64 cross compilers (win32 thread model), Wine for its test
+# (wine32 is an i386 package: it needs the i386 architecture) and the dialog fonts.
+KESVO_DEPS_WINDOWS=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 cmake make wine wine64 fonts-wine fonts-ipafont-gothic)
+KESVO_DEPS_WINDOWS_X86_TEST=(wine32)
