@@ -220,7 +220,7 @@ class Session:
         self.xdo('key', '--delay', delay, *keys)
 
     def click_at(self, x, y):
-        self.xdo('mousemove', '--sync', x, y, 'click', 1)
+        self.xdo('mousemove', x, y, 'click', 1)  # in order with the click; --sync hangs when already there
 
     def set_layout(self, layout):
         self.run('setxkbmap', layout)
@@ -426,6 +426,13 @@ class Kesvo:
                 return a
         return None
 
+    def the(self, root, role_names, name):
+        a = self.named(root, role_names, name)
+        if a is None:
+            shown = ['%s "%s"' % (a.get_role_name(), a.get_name()) for a in walk(root) if a.get_name()]
+            raise AssertionError('no %s "%s"; there are %s' % ('/'.join(role_names), name, shown))
+        return a
+
     def wait_named(self, role_names, name, timeout=TIMEOUT):
         def find():
             for top in _children(self.app):
@@ -531,9 +538,14 @@ class Checks:
         t0 = time.monotonic()
         try:
             body(*args)
-        except AssertionError as e:
+        except HarnessError:
+            raise
+        except Exception as e:
             self.failed += 1
-            print('FAIL %s: %s' % (what, e), flush=True)
+            if isinstance(e, AssertionError):
+                print('FAIL %s: %s' % (what, e), flush=True)
+            else:
+                print('FAIL %s: %s' % (what, ''.join(traceback.format_exception(e)).rstrip()), flush=True)
             if self.s:
                 try:
                     shot = self.s.screenshot('root', 'failure-%s-%d' % (self.name, self.failed))

@@ -18,7 +18,7 @@ ROWS = [
     ('． and ＝ with the displayed value as right operand',
      [('click １ ． ５ ＋ ＝', dict(display='3', tape=[(' ', '1.5'), ('+', '1.5'), ('=', '3')]))]),
     ('√', [('click ９ √', dict(display='3', tape=[(' ', '9'), ('s', '3')]))]),
-    ('％', [('click ２ ０ ０ ＋ １ ０ ％', dict(display='200.1', tape=[(' ', '200'), ('+', '10'), ('%', '200.1')]))]),
+    ('％', [('click ２ ０ ０ × １ ０ ％', dict(display='20', tape=[(' ', '200'), ('*', '10'), ('%', '20')]))]),
     ('EXP', [('click ２ EXP', dict(display='2e')), ('click ＋ ３', dict(display='2e+3')),
              ('click ＝', dict(display='2000', tape=[('=', '2000')]))]),
     ('+/-', [('click ５ +/-', dict(display='-5')), ('click +/-', dict(display='5'))]),
