@@ -3,10 +3,14 @@
 #include "shell_links.h"
 #include "template_controls.h"
 
+#include <QPushButton>
+
 namespace kesvo {
 
 CAboutDlg::CAboutDlg(QWidget* owner) : CTemplateDialog(res::kAboutDialog, nullptr, owner) {
     for (const DialogControl& c : controls()) OnCtlColor(*c.widget, c.row->id);
+    // "OK" and Enter end the box with IDOK; Esc and the close box with IDCANCEL.
+    if (auto* ok = DlgItem<QPushButton>(IDOK)) connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     if (auto* link = DlgItem<CNotifyLabel>(IDC_HOMEPAGE_LINK))
         connect(link, &CNotifyLabel::clicked, this, &CAboutDlg::OnHomePage);
 }
