@@ -244,13 +244,13 @@ void CheckMenuCommands() {
     };
     for (const auto& c : kAboutCases) {
         bool found = false;
-        const bool stepRan =
-            RunWithSteps([&] { SendMessageW(f.hwnd, c.msg, c.wParam, 0); }, {[&] {
-                             const std::vector<HWND> boxes = OwnedDialogs(f.hwnd);
-                             found = boxes.size() == 1;
-                             // Esc closes it.
-                             if (found) PostMessageW(GetDlgItem(boxes[0], IDOK), WM_KEYDOWN, VK_ESCAPE, 1);
-                         }});
+        const bool stepRan = RunWithSteps(
+            [&] { SendMessageW(f.hwnd, c.msg, c.wParam, 0); }, {[&] {
+                const std::vector<HWND> boxes = OwnedDialogs(f.hwnd);
+                found = boxes.size() == 1 && WindowText(boxes[0]) == Widen(res::kAboutDialog.caption);
+                // Esc closes it.
+                if (found) PostMessageW(GetDlgItem(boxes[0], IDOK), WM_KEYDOWN, VK_ESCAPE, 1);
+            }});
         Check(stepRan == c.opens && found == c.opens && OwnedDialogs(f.hwnd).empty() &&
                   IsWindowEnabled(f.hwnd),
               (c.msg == WM_COMMAND ? std::string("Help menu about item")
@@ -267,23 +267,14 @@ void CheckKeyboardInput() {
     SetForegroundWindow(f.hwnd);
     SetFocus(f.Item(IDC_DIGIT_5));
     const int helpBefore = g_shell.helpCalls;
-    auto key = [](WORD vk, bool up) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        return in;
-    };
-    INPUT keys[] = {key(VK_SHIFT, false), key('8', false),   key('8', true),
-                    key(VK_SHIFT, true),  key(VK_F1, false), key(VK_F1, true)};
-    const UINT sent = SendInput(static_cast<UINT>(std::size(keys)), keys, sizeof(INPUT));
+    const bool sent = TypeKeys(
+        {{VK_SHIFT, false}, {'8', false}, {'8', true}, {VK_SHIFT, true}, {VK_F1, false}, {VK_F1, true}});
     for (int i = 0; i < 5; ++i) {
         Sleep(10);
         Pump(*f.dlg);
     }
     RunKey(*f.mirror, '8');
-    Check(sent == std::size(keys) && Text(f.hwnd, IDC_DISPLAY) == L"8" && f.Same(),
-          "Shift+8 from the keyboard types 8");
+    Check(sent && Text(f.hwnd, IDC_DISPLAY) == L"8" && f.Same(), "Shift+8 from the keyboard types 8");
     Check(g_shell.helpCalls == helpBefore + 1, "F1 from the keyboard is the help command");
 }
 
@@ -298,6 +289,19 @@ void CheckRunAndClose() {
         {"Esc", [](HWND w) { PostMessageW(GetDlgItem(w, IDC_DIGIT_1), WM_KEYDOWN, VK_ESCAPE, 1); }, IDCANCEL},
         {"the system menu's Close", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
         {"the close box (WM_CLOSE)", [](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); }, IDCANCEL},
+        {"Alt+F4 from the keyboard",
+         [](HWND w) {
+             SetForegroundWindow(w);
+             TypeKeys({{VK_MENU, false}, {VK_F4, false}, {VK_F4, true}, {VK_MENU, true}});
+         },
+         IDCANCEL},
+        {"Esc from the keyboard",
+         [](HWND w) {
+             SetForegroundWindow(w);
+             SetFocus(GetDlgItem(w, IDC_DIGIT_1));
+             TypeKeys({{VK_ESCAPE, false}, {VK_ESCAPE, true}});
+         },
+         IDCANCEL},
     };
     for (const auto& c : kCases) {
         g_bFirstInit = 1;

@@ -110,6 +110,18 @@ void PressKey(CCalcDlg& dlg, HWND target, int vk) {
     Pump(dlg);
 }
 
+bool TypeKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> inputs;
+    for (const auto& [vk, up] : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(in);
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 bool RunWithSteps(const std::function<void()>& start, std::vector<std::function<void()>> steps) {
     g_steps = std::move(steps);
     g_nextStep = 0;

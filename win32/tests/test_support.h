@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kesvo::win32 {
@@ -28,6 +30,10 @@ void Pump(CCalcDlg& dlg);
 // Posts a key-down (and its key-up) of a virtual-key code to a window, as the keyboard
 // would, and pumps it through the dialog's loop.
 void PressKey(CCalcDlg& dlg, HWND target, int vk);
+
+// Types keys through the system's input queue, as the keyboard does: each pair is a
+// virtual-key code and whether it is released. Returns whether all went in.
+bool TypeKeys(std::initializer_list<std::pair<WORD, bool>> keys);
 
 // Calls start, which runs a modal loop, while a thread timer runs the steps in order, one
 // per tick (so that what a step posts is handled before the next one). Returns whether
