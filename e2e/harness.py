@@ -220,7 +220,9 @@ class Session:
         self.xdo('key', '--delay', delay, *keys)
 
     def click_at(self, x, y):
-        self.xdo('mousemove', x, y, 'click', 1)  # in order with the click; --sync hangs when already there
+        # Motion and buttons reach the server in order; 'mousemove --sync' would hang when
+        # the pointer is there already, and 'click' waits 100 ms after each press.
+        self.xdo('mousemove', x, y, 'mousedown', 1, 'mouseup', 1)
 
     def set_layout(self, layout):
         self.run('setxkbmap', layout)
@@ -300,10 +302,13 @@ def _children(a):
             yield c
 
 
-def walk(a):
+def walk(a, skip=()):
+    """a and everything under it; under nodes whose role is in skip (e.g. the tape's
+    lines under 'list') it does not look."""
     yield a
-    for c in _children(a):
-        yield from walk(c)
+    if a.get_role_name() not in skip:
+        for c in _children(a):
+            yield from walk(c, skip)
 
 
 class Kesvo:
@@ -323,7 +328,7 @@ class Kesvo:
         self.memory = self._find(self.main, self.At.Role.TEXT, MEMORY_NAME)
         self.tape = self._find(self.main, self.At.Role.LIST, TAPE_NAME)
         self.units = [a for a in walk(self.main) if a.get_role() == self.At.Role.CHECK_BOX]
-        self.buttons = {}
+        self.buttons = None
 
     def _find_app(self):
         end = time.monotonic() + START_TIMEOUT
@@ -393,16 +398,26 @@ class Kesvo:
     # --- input aimed at controls ---
 
     def button(self, caption, root=None):
-        root = root or self.main
-        key = (id(root), caption)
-        if key not in self.buttons:
-            roles = (self.At.Role.PUSH_BUTTON, self.At.Role.CHECK_BOX, self.At.Role.RADIO_BUTTON,
-                     self.At.Role.TOGGLE_BUTTON)
-            found = [a for a in walk(root) if a.get_role() in roles and a.get_name() == caption]
-            if len(found) != 1:
-                raise AssertionError('%d buttons named "%s"' % (len(found), caption))
-            self.buttons[key] = found[0]
-        return self.buttons[key]
+        """The one button of the window (or of root) whose accessible name is caption."""
+        if root is None:  # the main window's buttons live as long as it does: index them once
+            if self.buttons is None:
+                self.buttons = self._index_buttons(self.main)
+            index = self.buttons
+        else:
+            index = self._index_buttons(root)
+        found = index.get(caption, [])
+        if len(found) != 1:
+            raise AssertionError('%d buttons named "%s"' % (len(found), caption))
+        return found[0]
+
+    @staticmethod
+    def _index_buttons(root):
+        roles = {'push button', 'check box', 'radio button', 'toggle button'}
+        index = {}
+        for a in walk(root, skip=('list',)):
+            if a.get_role_name() in roles:
+                index.setdefault(a.get_name(), []).append(a)
+        return index
 
     def click(self, a):
         e = self.At.Component.get_extents(a, self.At.CoordType.SCREEN)
