@@ -17,10 +17,7 @@ bool ReturnsResultDirectly(UINT msg) {
 } // namespace
 
 CDialogWindow::~CDialogWindow() {
-    if (m_hWnd) {
-        HWND hwnd = m_hWnd;
-        DestroyWindow(hwnd);
-    }
+    if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
 INT_PTR CDialogWindow::RunModal(HWND owner) {
