@@ -13,6 +13,7 @@ bus starts on demand are found by the private runtime directory in their environ
 import argparse
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -31,6 +32,15 @@ DISPLAY_NAME = 'display'
 MEMORY_NAME = 'memory'
 TAPE_NAME = 'tape'
 MAIN_CAPTION = 'Kesvo Ver0.07'
+# What a screen reader hears for the main window's buttons whose caption is full-width or a
+# symbol; the tests name buttons by caption, as a user sees them.
+SPOKEN = dict(zip('０１２３４５６７８９', '0123456789'), **{
+    '．': 'point', 'EXP': 'exponent', '+/-': 'change sign', 'AC': 'all clear', 'C': 'clear',
+    '＋': 'plus', '－': 'minus', '×': 'times', '／': 'divided by', '＝': 'equals', '％': 'percent',
+    '√': 'square root', 'MC': 'memory clear', 'MR': 'memory recall', 'M-': 'memory minus',
+    'M+': 'memory plus', 'Pa': 'Pa, pascal', 'mbar': 'mbar, millibar', 'Torr': 'Torr, torr',
+    'atm': 'atm, standard atmosphere'})
+CAPTION_OF = {name: caption for caption, name in SPOKEN.items()}
 ABOUT_CAPTION = 'Kesvoのﾊﾞｰｼﾞｮﾝ情報'
 
 _LIBC = ctypes.CDLL(None, use_errno=True)
@@ -227,27 +237,56 @@ class Session:
     def set_layout(self, layout):
         self.run('setxkbmap', layout)
 
-    def lock_state(self):
-        """The X modifier mask (Shift 1, Lock 2, Mod2 16 = Num Lock on this server's map)."""
+    def _xlib(self):
         x = ctypes.CDLL('libX11.so.6')
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
         x.XDefaultRootWindow.restype = ctypes.c_ulong
         x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
         dpy = x.XOpenDisplay(self.env['DISPLAY'].encode())
         if not dpy:
             raise HarnessError('cannot open the X display')
+        return x, ctypes.c_void_p(dpy)
+
+    def lock_state(self):
+        """The X modifier mask (Shift 1, Lock 2, Mod2 16 = Num Lock on this server's map)."""
+        x, dpy = self._xlib()
         try:
             w = ctypes.c_ulong()
             i = ctypes.c_int()
             mask = ctypes.c_uint()
-            x.XQueryPointer(ctypes.c_void_p(dpy), ctypes.c_ulong(x.XDefaultRootWindow(dpy)), ctypes.byref(w),
-                            ctypes.byref(w), ctypes.byref(i), ctypes.byref(i), ctypes.byref(i),
-                            ctypes.byref(i), ctypes.byref(mask))
+            x.XQueryPointer(dpy, ctypes.c_ulong(x.XDefaultRootWindow(dpy)), ctypes.byref(w), ctypes.byref(w),
+                            ctypes.byref(i), ctypes.byref(i), ctypes.byref(i), ctypes.byref(i), ctypes.byref(mask))
             return mask.value
         finally:
-            x.XCloseDisplay(ctypes.c_void_p(dpy))
+            x.XCloseDisplay(dpy)
+
+    def request_close(self, window):
+        """What a window manager sends when the user clicks the close box (WM_DELETE_WINDOW)."""
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                        ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                        ('message_type', ctypes.c_ulong), ('format', ctypes.c_int), ('l', ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+        x, dpy = self._xlib()
+        try:
+            ev = Event()
+            ev.xclient.type = 33  # ClientMessage
+            ev.xclient.window = window
+            ev.xclient.message_type = x.XInternAtom(dpy, b'WM_PROTOCOLS', 0)
+            ev.xclient.format = 32
+            ev.xclient.l[0] = x.XInternAtom(dpy, b'WM_DELETE_WINDOW', 0)
+            if not x.XSendEvent(dpy, ctypes.c_ulong(window), 0, ctypes.c_long(0), ctypes.byref(ev)):
+                raise HarnessError('cannot send the close request')
+            x.XFlush(dpy)
+        finally:
+            x.XCloseDisplay(dpy)
 
     def set_num_lock(self, on):
         if bool(self.lock_state() & 0x10) != on:
@@ -258,6 +297,19 @@ class Session:
         path = os.path.join(self.artifacts, name + '.png')
         self.run('import', '-window', str(window), path, timeout=15)
         return path
+
+    def colours(self, png, rect):
+        """The colours in a rectangle (x, y, w, h) of a screenshot: {(r, g, b): pixels}."""
+        x, y, w, h = rect
+        out = self.run('convert', png, '-crop', '%dx%d+%d+%d' % (w, h, x, y), '+repage', '-depth', '8',
+                       '-format', '%c', 'histogram:info:-', timeout=15)
+        found = {}
+        for line in out.splitlines():
+            m = re.match(r'\s*(\d+):\s*\(\s*(\d+),\s*(\d+),\s*(\d+)', line)
+            if m:
+                n, r, g, b = map(int, m.groups())
+                found[(r, g, b)] = found.get((r, g, b), 0) + n
+        return found
 
     def visible_windows(self, pid):
         out = self.run('xdotool', 'search', '--all', '--onlyvisible', '--pid', str(pid), check=False)
@@ -386,7 +438,8 @@ class Kesvo:
         return [c.get_name() for c in _children(self.tape)]
 
     def checked(self):
-        return [a.get_name() for a in self.units if a.get_state_set().contains(self.At.StateType.CHECKED)]
+        return [CAPTION_OF.get(a.get_name(), a.get_name()) for a in self.units
+                if a.get_state_set().contains(self.At.StateType.CHECKED)]
 
     def state(self):
         return {'display': self.text(self.display), 'memory': self.text(self.memory),
@@ -405,7 +458,7 @@ class Kesvo:
             index = self.buttons
         else:
             index = self._index_buttons(root)
-        found = index.get(caption, [])
+        found = index.get(SPOKEN.get(caption, caption) if root is None else caption, [])
         if len(found) != 1:
             raise AssertionError('%d buttons named "%s"' % (len(found), caption))
         return found[0]

@@ -16,8 +16,23 @@ def body(s, t, args):
     k = h.start_kesvo(s, t, args)
     home = args.homepage + '/'
     t.check('start state', lambda: t.expect(display='0', memory='0', checked=['Pa'], tape=[]))
-    s.screenshot(k.window, 'main-window')
+    shot = s.screenshot(k.window, 'main-window')
     box = {}
+
+    def blue_pixels(png, window, control, inset):
+        """Blue pixels of a control in a window's screenshot, inset pixels inside its edge."""
+        wx, wy = k.extents(window)[:2]
+        x, y, w, h = k.extents(control)
+        found = s.colours(png, (x - wx + inset, y - wy + inset, w - 2 * inset, h - 2 * inset))
+        return sum(n for (r, g, b), n in found.items() if b >= 160 and r <= 100 and g <= 100)
+
+    def colours():
+        found = {name: blue_pixels(shot, k.main, a, 3) for name, a in (('display', k.display),
+                                                                         ('memory', k.memory))}
+        if not found['display'] or found['memory']:
+            raise AssertionError('blue pixels: %r; the display\'s text should be blue, the memory\'s not'
+                                 % found)
+    t.check('the display shows its text in blue, the memory display in the default colour', colours)
 
     def fresh():
         """No box open, the main window focused, 5 on display: each check starts here."""
@@ -46,14 +61,18 @@ def body(s, t, args):
         if missing:
             raise AssertionError('the box lacks %r; its labels are %r' % (missing, labels))
         k.button('OK', box['a11y'])
-        s.screenshot(box['x'], 'about-box')
+        about_shot = s.screenshot(box['x'], 'about-box')
+        found = {name: blue_pixels(about_shot, box['a11y'], k.the(box['a11y'], ('label',), name), 0)
+                 for name in (args.homepage, 'URL:')}
+        if not found[args.homepage] or found['URL:']:
+            raise AssertionError('blue pixels: %r; the address should be blue, "URL:" not' % found)
         mx, my, mw, mh = k.extents(k.main)
         ax, ay, aw, ah = k.extents(box['a11y'])
         dx, dy = (ax + aw / 2) - (mx + mw / 2), (ay + ah / 2) - (my + mh / 2)
         if abs(dx) > 2 or abs(dy) > 2:
             raise AssertionError('the box is not centred over the main window: %r in %r'
                                  % ((ax, ay, aw, ah), (mx, my, mw, mh)))
-    t.check('Alt+H A opens the about box, centred, with name, version, copyright and address',
+    t.check('Alt+H A opens the about box, centred, with name, version, copyright and the blue address',
             about_contents)
 
     def close_with(key):

@@ -1,4 +1,4 @@
-"""Ending the program: Escape and "OFF" each end the process with exit code 0."""
+"""Ending the program: Escape, "OFF" and the close box each end the process with exit code 0."""
 
 import harness as h
 
@@ -15,6 +15,8 @@ def body(s, t, args):
 
     t.check('Escape ends the program', ends, lambda k: s.keys('Escape'))
     t.check('"OFF" ends the program', ends, lambda k: k.press('OFF'))
+    t.check('the close box (the window manager\'s close request) ends the program', ends,
+            lambda k: s.request_close(k.window))
 
 
 if __name__ == '__main__':
