@@ -2,7 +2,9 @@
 
 #include "about_dlg.h"
 #include "calc_app.h"
+#include "clipboard_actions.h"
 #include "command_table.h"
+#include "control_descriptions.h"
 #include "key_table.h"
 #include "menu_bar.h"
 #include "program_icon.h"
@@ -22,18 +24,6 @@
 
 namespace kesvo {
 namespace {
-
-// What screen readers, and the tests that read the window from outside, call the three
-// controls that have no caption.
-struct AccessibleName {
-    int id;
-    const char* name;
-};
-constexpr AccessibleName kAccessibleNames[] = {
-    {IDC_DISPLAY, "display"},
-    {IDC_MEMORY_DISPLAY, "memory"},
-    {IDC_TAPE, "tape"},
-};
 
 // The system command of the close box.
 constexpr unsigned kScClose = 0xF060;
@@ -62,8 +52,7 @@ CCalcDlg::CCalcDlg(QWidget* parent)
             connect(static_cast<QPushButton*>(c.widget), &QPushButton::clicked, this,
                     [this, id] { OnUnitClicked(id); });
     }
-    for (const AccessibleName& a : kAccessibleNames)
-        if (QWidget* w = GetDlgItem(a.id)) w->setAccessibleName(QString::fromLatin1(a.name));
+    DescribeControls(*this);
 
     // F1 is the dialog's own key, not the table's: it asks for help when no control took it.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -71,6 +60,7 @@ CCalcDlg::CCalcDlg(QWidget* parent)
 
     // The key table sees every key of this window before the focused control does.
     qApp->installEventFilter(this);
+    new CClipboardActions(*this); // after the key table's filter, so that it sees keys first
     if (m_keyMapper.LoadFromX11()) {
         m_keymapWatcher = std::make_unique<CKeymapWatcher>(m_keyMapper.XkbEventBase(),
                                                            [this] { m_keyMapper.LoadFromX11(); });

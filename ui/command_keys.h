@@ -1,0 +1,23 @@
+// The keyboard keys that run a command: the rows of the key table whose handler is the one
+// that the command table binds to the id. Toolkit-free, for the tooltips of both window
+// layers, so that a tooltip can never name a key that does something else.
+#pragma once
+
+#include "command_table.h"
+#include "key_table.h"
+
+#include <vector>
+
+namespace kesvo {
+
+// The key names, in key-table order; empty for an id without a command or without a key.
+template <class Dlg> std::vector<const char*> KeyNamesForCommand(int id) {
+    std::vector<const char*> names;
+    for (const CommandEntry<Dlg>& c : kCommandTable<Dlg>)
+        if (c.id == id)
+            for (const KeyEntry<Dlg>& k : kKeyTable<Dlg>)
+                if (k.handler == c.handler) names.push_back(k.keyName);
+    return names;
+}
+
+} // namespace kesvo
