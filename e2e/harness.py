@@ -458,7 +458,8 @@ class Kesvo:
             index = self.buttons
         else:
             index = self._index_buttons(root)
-        found = index.get(SPOKEN.get(caption, caption) if root is None else caption, [])
+        # Named by its caption, or by what a screen reader says for it.
+        found = index.get(caption, []) + (index.get(SPOKEN[caption], []) if caption in SPOKEN else [])
         if len(found) != 1:
             raise AssertionError('%d buttons named "%s"' % (len(found), caption))
         return found[0]
