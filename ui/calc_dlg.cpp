@@ -61,11 +61,6 @@ CCalcDlg::CCalcDlg(QWidget* parent)
     // The key table sees every key of this window before the focused control does.
     qApp->installEventFilter(this);
     new CClipboardActions(*this); // after the key table's filter, so that it sees keys first
-    if (m_keyMapper.LoadFromX11()) {
-        m_keymapWatcher = std::make_unique<CKeymapWatcher>(m_keyMapper.XkbEventBase(),
-                                                           [this] { m_keyMapper.LoadFromX11(); });
-        qApp->installNativeEventFilter(m_keymapWatcher.get());
-    }
     OnInitDialog();
 }
 
@@ -140,6 +135,22 @@ void CCalcDlg::OnUnitClicked(int id) {
     OnCommand(id, 0);
 }
 
+void CCalcDlg::LoadKeymap() {
+    // Once, when the window first becomes active: keys come only to an active window, and
+    // the window has been mapped by then, so neither the start nor the first key waits.
+    if (m_keymapLoaded) return;
+    m_keymapLoaded = true;
+    if (!m_keyMapper.LoadFromX11()) return;
+    m_keymapWatcher =
+        std::make_unique<CKeymapWatcher>(m_keyMapper.XkbEventBase(), [this] { m_keyMapper.LoadFromX11(); });
+    qApp->installNativeEventFilter(m_keymapWatcher.get());
+}
+
+bool CCalcDlg::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) LoadKeymap();
+    return CTemplateDialog::event(event);
+}
+
 bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     // The same key comes first for the native window, which is no widget; keys of other
@@ -149,6 +160,7 @@ bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     // Alt turns a key into a system key (menu mnemonics), which the table never sees.
     if (key->modifiers() & Qt::AltModifier) return false;
+    LoadKeymap(); // in case a key comes before the activation
     const int vk = m_keyMapper.VirtualKeyFor(*key);
     if (!IsTableKey(vk)) return false;
     if (event->type() == QEvent::KeyPress) RunKey(*this, vk);

@@ -46,6 +46,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -57,11 +58,13 @@ private:
     void OnCancel() { reject(); }
     void OnHelp();
     void OnUnitClicked(int id);
+    void LoadKeymap();
 
     QIcon m_hIcon;
     QFont m_fontDisplay;
     CKeyMapper m_keyMapper;
     std::unique_ptr<CKeymapWatcher> m_keymapWatcher;
+    bool m_keymapLoaded = false;
 };
 
 } // namespace kesvo
