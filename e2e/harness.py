@@ -137,9 +137,9 @@ class Session:
     def log(self, name):
         return open(os.path.join(self.artifacts, name + '.log'), 'ab')
 
-    def spawn(self, name, argv, pass_fds=()):
+    def spawn(self, name, argv, pass_fds=(), stdin=subprocess.DEVNULL):
         try:
-            p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, stdout=self.log(name),
+            p = subprocess.Popen(argv, env=self.env, stdin=stdin, stdout=self.log(name),
                                  stderr=subprocess.STDOUT, pass_fds=pass_fds, preexec_fn=_die_with_parent)
         except OSError as e:
             raise HarnessError('cannot start %s: %s' % (argv[0], e))
@@ -292,6 +292,22 @@ class Session:
         if bool(self.lock_state() & 0x10) != on:
             self.keys('Num_Lock')
         wait_for(lambda: bool(self.lock_state() & 0x10) == on, 'Num Lock ' + ('on' if on else 'off'))
+
+    def clipboard(self):
+        """The text that the clipboard holds now, as another program pastes it."""
+        r = subprocess.run(['xclip', '-o', '-selection', 'clipboard'], env=self.env, capture_output=True,
+                           timeout=TIMEOUT)
+        return r.stdout.decode() if r.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        """Another program copies text; it serves the clipboard until someone else takes it."""
+        p = self.spawn('xclip', ['xclip', '-i', '-selection', 'clipboard', '-quiet'], stdin=subprocess.PIPE)
+        p.stdin.write(text.encode())
+        p.stdin.close()
+        wait_for(lambda: self.clipboard() == text, 'the clipboard to hold %r' % text)
+
+    def right_click_at(self, x, y):
+        self.xdo('mousemove', x, y, 'mousedown', 3, 'mouseup', 3)
 
     def screenshot(self, window, name):
         path = os.path.join(self.artifacts, name + '.png')
@@ -473,11 +489,17 @@ class Kesvo:
                 index.setdefault(a.get_name(), []).append(a)
         return index
 
-    def click(self, a):
+    def click(self, a, right=False):
         e = self.At.Component.get_extents(a, self.At.CoordType.SCREEN)
         if e.width <= 0 or e.height <= 0:
             raise AssertionError('"%s" has no area on screen: %r' % (a.get_name(), (e.x, e.y, e.width, e.height)))
-        self.s.click_at(e.x + e.width // 2, e.y + e.height // 2)
+        (self.s.right_click_at if right else self.s.click_at)(e.x + e.width // 2, e.y + e.height // 2)
+
+    def context_menu(self, a):
+        """Opens the context menu of a control with the right button; waits until it shows."""
+        before = self.s.visible_windows(self.proc.pid)
+        self.click(a, right=True)
+        return self.new_window(before, 'context menu of "%s"' % a.get_name())
 
     def press(self, *captions):
         for c in captions:
