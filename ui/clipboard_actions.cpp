@@ -106,11 +106,7 @@ std::unique_ptr<QMenu> CClipboardActions::ContextMenuFor(QWidget* control, QPoin
     } else if (control == m_dlg.GetDlgItem(IDC_MEMORY_DISPLAY)) {
         add(kCopyText, [this] { CopyMemoryDisplay(); });
     } else if (auto* tape = m_dlg.DlgItem<QListWidget>(IDC_TAPE); control == tape) {
-        // The request comes in the tape's own coordinates; lines are found in its viewport.
-        const QPoint viewportPos = tape->viewport()->mapFrom(tape, pos);
-        add(kCopyLineText, [this, viewportPos] {
-            CopyTapeLineAt(viewportPos);
-        })->setEnabled(tape->itemAt(viewportPos) != nullptr);
+        add(kCopyLineText, [this, pos] { CopyTapeLineAt(pos); })->setEnabled(tape->itemAt(pos) != nullptr);
         add(kCopyAllText, [this] { CopyTape(); })->setEnabled(tape->count() > 0);
     } else {
         return nullptr;
@@ -119,7 +115,10 @@ std::unique_ptr<QMenu> CClipboardActions::ContextMenuFor(QWidget* control, QPoin
 }
 
 void CClipboardActions::ShowContextMenu(QWidget* control, QPoint pos) {
-    if (std::unique_ptr<QMenu> menu = ContextMenuFor(control, pos)) menu->exec(control->mapToGlobal(pos));
+    // A scroll area's request gives the point in its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    const QWidget* origin = area ? area->viewport() : control;
+    if (std::unique_ptr<QMenu> menu = ContextMenuFor(control, pos)) menu->exec(origin->mapToGlobal(pos));
 }
 
 bool CClipboardActions::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,7 @@ class CCalcDlg;
 bool PasteNumber(CCalcDlg& dlg, std::string_view text);
 
 class CClipboardActions : public QObject {
+    Q_OBJECT
 public:
     // Lives as long as the window (its child), watching the window's keys.
     explicit CClipboardActions(CCalcDlg& dlg);
@@ -34,8 +35,9 @@ public:
     void CopyTapeLineAt(QPoint viewportPos);
     void CopyTape();
 
-    // The context menu of the main display, the memory display or the tape at a point of
-    // the control (of the tape's viewport); nullptr for other controls.
+    // The context menu of the main display, the memory display or the tape at a point as
+    // the control's context-menu request gives it (for the tape, in its viewport); nullptr
+    // for other controls.
     std::unique_ptr<QMenu> ContextMenuFor(QWidget* control, QPoint pos);
 
 protected:
