@@ -83,6 +83,10 @@ def body(s, t, args):
 
     def start_state():
         t.expect(display='0', memory='0', checked=['Pa'], tape=[])
+        if not k.display.get_state_set().contains(k.At.StateType.FOCUSED):
+            focused = [a.get_name() for a in h.walk(k.main, skip=('list',))
+                       if a.get_state_set().contains(k.At.StateType.FOCUSED)]
+            raise AssertionError('the keyboard focus is on %r, not on the display' % focused)
         s.keys('space', '1')  # the first key after Space shows it was handled in order
         t.expect(display='1', tape=[])
         if not k.alive():
@@ -107,6 +111,22 @@ def body(s, t, args):
     for what, steps in NUM_LOCK_ON_ROWS + ROWS:
         t.check(what, t.play, steps, reset)
     t.check('a held digit key repeats up to the digit limit', t.play, [(held_key, {})], reset)
+
+    def long_tape():
+        s.keys('Delete', '1', *['Return'] * 110)  # one "=" line each
+        t.expect(display='1')
+        h.wait_for(lambda: len(k.tape_lines()) == 101 and k.tape_lines()[-1] == h.tape_line('=', '1'),
+                   'the tape to hold its newest 101 lines (it holds %d)' % len(k.tape_lines()))
+        items = list(h._children(k.tape))
+        states = [a.get_state_set() for a in items]
+        if not states[-1].contains(k.At.StateType.SHOWING) or states[0].contains(k.At.StateType.SHOWING):
+            shown = [i for i, st in enumerate(states) if st.contains(k.At.StateType.SHOWING)]
+            raise AssertionError('the tape shows lines %s to %s of %d, not the newest'
+                                 % (shown[:1], shown[-1:], len(items)))
+        selected = [i for i, st in enumerate(states) if st.contains(k.At.StateType.SELECTED)]
+        if selected:
+            raise AssertionError('the tape shows lines %r selected' % selected)
+    t.check('the tape keeps its newest 101 lines, scrolled to the newest, none selected', long_tape)
 
     def enter_keeps_window():
         s.keys('Return', 'Return', 'KP_Enter')
