@@ -148,7 +148,10 @@ class Session:
 
     def run(self, *argv, timeout=TIMEOUT, check=True):
         """Runs a short command in the session; returns its stdout."""
-        r = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+        try:
+            r = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+        except OSError as e:
+            raise HarnessError('cannot run %s: %s' % (argv[0], e))
         if check and r.returncode != 0:
             raise HarnessError('%s failed (%d): %s' % (' '.join(argv), r.returncode, r.stderr.strip()))
         return r.stdout
