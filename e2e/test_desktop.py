@@ -1,0 +1,78 @@
+"""What the desktop around the window sees: a change of the display reaches assistive
+technology as a text change, every button tells a screen reader what it does, and what
+was copied outlives the program when a clipboard manager runs."""
+
+import os
+import sys
+import time
+
+import harness as h
+
+MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'clipboard_manager.py')
+
+
+def body(s, t, args):
+    k = h.start_kesvo(s, t, args)
+
+    def announced():
+        from gi.repository import GLib
+        events = []
+
+        def on_event(e):
+            try:
+                events.append((e.source.get_name(), e.type, str(e.any_data)))
+            except Exception:  # a source that went away meanwhile
+                pass
+
+        def seen():
+            return any(name == h.DISPLAY_NAME and 'insert' in kind and '7' in data
+                       for name, kind, data in events)
+        listener = k.At.EventListener.new(on_event)
+        listener.register('object:text-changed')
+        try:
+            s.keys('Delete', '7')
+            context = GLib.MainContext.default()
+            end = time.monotonic() + h.TIMEOUT
+            while not seen() and time.monotonic() < end:
+                while context.iteration(False):
+                    pass
+                time.sleep(h.POLL)
+        finally:
+            listener.deregister('object:text-changed')
+        if not seen():
+            raise AssertionError('no text change of the display with "7" was announced; events: %r' % events)
+    t.check('a change of the display is announced as a text change', announced)
+
+    def described():
+        buttons = [a for a in h.walk(k.main) if a.get_role_name() in ('push button', 'check box')]
+        if len(buttons) != 31:
+            raise AssertionError('%d buttons, expected 31' % len(buttons))
+        bare = [a.get_name() for a in buttons if not a.get_description()]
+        if bare:
+            raise AssertionError('buttons without a description: %r' % bare)
+        root = k.button('√')
+        if root.get_name() != 'square root':
+            raise AssertionError('"√" is called %r' % root.get_name())
+    t.check('every button has a name and a description for screen readers', described)
+
+    def survives():
+        manager = s.spawn('clipboard-manager', [sys.executable, MANAGER])
+        log = os.path.join(s.artifacts, 'clipboard-manager.log')
+        h.wait_for(lambda: manager.poll() is not None or 'ready' in open(log).read(), 'the clipboard manager')
+        if manager.poll() is not None:
+            raise h.HarnessError('the clipboard manager ended (see clipboard-manager.log)')
+        s.keys('Delete', '6', '0', '2', '1', '4', 'ctrl+c')
+        h.wait_for(lambda: s.clipboard() == '60214', 'the copied display on the clipboard')
+        s.keys('Escape')
+        code = k.wait_exit()
+        if code != 0:
+            raise AssertionError('kesvo ended with %d' % code)
+        try:
+            h.wait_for(lambda: s.clipboard() == '60214', 'the clipboard after the end')
+        except AssertionError:
+            raise AssertionError('after the end the clipboard holds %r' % s.clipboard())
+    t.check('what was copied is still on the clipboard after the program ended', survives)
+
+
+if __name__ == '__main__':
+    h.main(body)
