@@ -66,6 +66,13 @@ def body(s, t, args):
                  for name in (args.homepage, 'URL:')}
         if not found[args.homepage] or found['URL:']:
             raise AssertionError('blue pixels: %r; the address should be blue, "URL:" not' % found)
+        link = k.the(box['a11y'], ('label',), args.homepage)
+        lx, ly, lw, lh = k.extents(link)
+        bx, by = k.extents(box['a11y'])[:2]
+        edge = s.colours(about_shot, (lx - bx + lw - 2, ly - by, 2, lh))
+        if any(b >= 160 and r <= 100 and g <= 100 for r, g, b in edge):
+            # Left-aligned text that fits leaves its label's last columns empty.
+            print('     note: the address does not fit its label and is cut at the right', flush=True)
         mx, my, mw, mh = k.extents(k.main)
         ax, ay, aw, ah = k.extents(box['a11y'])
         dx, dy = (ax + aw / 2) - (mx + mw / 2), (ay + ah / 2) - (my + mh / 2)
