@@ -39,9 +39,10 @@ QString FromText(std::string_view text) {
 } // namespace
 
 CCalcDlg::CCalcDlg(QWidget* parent)
-    : CTemplateDialog(res::kMainDialog,
+    : CCalcEngine(static_cast<IWindowOps&>(*this)), // only kept; used once the window exists
+      CTemplateDialog(res::kMainDialog,
                       CreateMenuBar(res::kMainMenu, nullptr, [this](int id) { OnCommand(id, 0); }), parent),
-      CCalcEngine(static_cast<IWindowOps&>(*this)), m_hIcon(ProgramIcon()) {
+      m_hIcon(ProgramIcon()) {
     for (const DialogControl& c : controls()) {
         OnCtlColor(*c.widget, c.row->id);
         const int id = c.row->id;

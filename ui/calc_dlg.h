@@ -14,7 +14,10 @@
 
 namespace kesvo {
 
-class CCalcDlg : public CTemplateDialog, public IWindowOps, public CCalcEngine {
+// The engine is the first base, at the window's own address: the tables' handlers are
+// engine members called through pointers to CCalcDlg members, and so no adjustment of the
+// object pointer is needed (which UndefinedBehaviorSanitizer's checks also rely on).
+class CCalcDlg : public CCalcEngine, public IWindowOps, public CTemplateDialog {
 public:
     explicit CCalcDlg(QWidget* parent = nullptr);
     ~CCalcDlg() override;
