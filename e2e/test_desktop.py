@@ -1,6 +1,7 @@
 """What the desktop around the window sees: a change of the display reaches assistive
-technology as a text change, every button tells a screen reader what it does, and what
-was copied outlives the program when a clipboard manager runs."""
+technology as a text change, every button tells a screen reader what it does, what was
+copied outlives the program when a clipboard manager runs, and at a scale factor of 2 the
+window has twice the pixels (screenshots of both are saved)."""
 
 import os
 import sys
@@ -72,6 +73,33 @@ def body(s, t, args):
         except AssertionError:
             raise AssertionError('after the end the clipboard holds %r' % s.clipboard())
     t.check('what was copied is still on the clipboard after the program ended', survives)
+
+    def scaled():
+        # At a scale factor of 2 the window is drawn with twice the pixels each way, its
+        # layout unchanged in the logical coordinates that the accessibility interface gives.
+        seen = {}
+        for scale in ('1', '2'):
+            s.env['QT_SCALE_FACTOR'] = scale
+            run = h.start_kesvo(s, t, args)
+            rects = {a.get_name(): run.extents(a) for a in h.walk(run.main)
+                     if a.get_role_name() in ('push button', 'check box', 'text', 'list')}
+            seen[scale] = rects, png_size(s.screenshot(run.window, 'main-window-scale-' + scale))
+            s.keys('Escape')
+            run.wait_exit()
+        s.env.pop('QT_SCALE_FACTOR')
+        (rects1, size1), (rects2, size2) = seen['1'], seen['2']
+        if size2 != (size1[0] * 2, size1[1] * 2):
+            raise AssertionError('the window is %r at scale 1 and %r at scale 2' % (size1, size2))
+        if len(rects1) != 34 or rects2 != rects1:  # 31 buttons and the three read-outs
+            moved = {n: (r, rects2.get(n)) for n, r in rects1.items() if rects2.get(n) != r}
+            raise AssertionError('%d controls; moved at scale 2: %r' % (len(rects1), moved))
+    t.check('at a scale factor of 2 the window has twice the pixels and the same layout', scaled)
+
+
+def png_size(path):
+    with open(path, 'rb') as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], 'big'), int.from_bytes(head[20:24], 'big')
 
 
 if __name__ == '__main__':
