@@ -117,6 +117,9 @@ bool CCalcDlg::OnSysCommand(unsigned command) {
 void CCalcDlg::OnAbout() {
     CAboutDlg about(this);
     about.exec();
+    // The owner takes the keyboard back, as Windows hands it back when a modal box ends;
+    // without a window manager nobody else would.
+    activateWindow();
 }
 
 void CCalcDlg::OnHomePage() {
