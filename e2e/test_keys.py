@@ -113,7 +113,7 @@ def body(s, t, args):
     t.check('a held digit key repeats up to the digit limit', t.play, [(held_key, {})], reset)
 
     def long_tape():
-        s.keys('Delete', '1', *['Return'] * 110)  # one "=" line each
+        s.keys('Delete', '1', *['Return'] * 110, delay=5)  # one "=" line each
         t.expect(display='1')
         h.wait_for(lambda: len(k.tape_lines()) == 101 and k.tape_lines()[-1] == h.tape_line('=', '1'),
                    'the tape to hold its newest 101 lines (it holds %d)' % len(k.tape_lines()))
