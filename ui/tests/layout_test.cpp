@@ -196,15 +196,17 @@ void LayoutTest::menuBar() {
 }
 
 void LayoutTest::screenshots() {
-    // Rendered offscreen with the real fonts: look at them when the layout changes.
+    // Rendered offscreen with the real fonts, beside the test program: look at them when
+    // the layout changes.
+    const QString dir = QCoreApplication::applicationDirPath() + '/';
     auto dlg = NewWindow();
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-    QVERIFY(dlg->grab().save(QStringLiteral("kesvo-main.png")));
+    QVERIFY(dlg->grab().save(dir + QStringLiteral("kesvo-main.png")));
     CAboutDlg about(dlg.get());
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QVERIFY(about.grab().save(QStringLiteral("kesvo-about.png")));
+    QVERIFY(about.grab().save(dir + QStringLiteral("kesvo-about.png")));
 }
 
 QTEST_MAIN(LayoutTest)
