@@ -35,8 +35,9 @@ def main():
         if e.type != X.SelectionRequest:
             continue
         if e.selection == manager and e.target == save_targets:
-            # Fetch the text while the ending program still serves it, then answer.
-            w.convert_selection(clipboard, utf8, prop, e.time)
+            # Fetch the text while the ending program still serves it, then answer. No
+            # timestamp: the program's own clock may be behind the one it owned CLIPBOARD by.
+            w.convert_selection(clipboard, utf8, prop, X.CurrentTime)
             d.flush()
             while True:
                 n = d.next_event()
@@ -44,10 +45,11 @@ def main():
                     break
             if n.property != X.NONE:
                 saved = w.get_full_property(prop, X.AnyPropertyType).value
-            notify(e, e.property)
+            print('saved %r' % saved if n.property != X.NONE else 'the program refused to hand over', flush=True)
             if saved is not None:
-                w.set_selection_owner(clipboard, e.time)
+                w.set_selection_owner(clipboard, X.CurrentTime)
                 d.flush()
+            notify(e, e.property)
         elif e.selection == clipboard and saved is not None and e.target in (targets, utf8):
             if e.target == targets:
                 e.requestor.change_property(e.property, Xatom.ATOM, 32, [targets, utf8])
