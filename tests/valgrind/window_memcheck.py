@@ -124,7 +124,7 @@ def judge(xml_file, kesvo):
     memory = [e for e in errors if e.findtext('kind') in MEMORY_ERRORS]
     leaks = [e for e in errors if e.findtext('kind') in LEAKS]
     ours = [e for e in leaks if any(os.path.realpath(f.get('obj', '')) == own for f in frames(e))]
-    lost = sum(int(e.findtext('xwhat/leakedbytes') or 0) for e in leaks)
+    lost = sum(int(e.findtext('xwhat/leakedbytes') or 0) for e in leaks if e not in ours)
     suppressed = sum(int(p.findtext('count') or 0) for p in root.findall('suppcounts/pair'))
     print('     memcheck: %d memory errors, %d leak records (%d bytes) in the toolkit, %d through the '
           'program\'s code; %d suppressed' % (len(memory), len(leaks) - len(ours), lost, len(ours), suppressed))
