@@ -100,6 +100,70 @@ bool IsPrintedScientific(std::string_view s) {
            s[11] == 'e' && (s[12] == '+' || s[12] == '-') && AllDigits(s.substr(13));
 }
 
+// The two print formats written a second way, from the C library's exact 17 significant
+// digits: "%.9e" keeps ten of them, "%.9f" those down to the ninth decimal, and the first
+// digit dropped rounds half away from zero, with the carry moving left.
+struct Digits17 {
+    bool negative;
+    int digits[17];
+    int exponent; // of the first digit
+};
+
+Digits17 SeventeenDigits(double x) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.16e", x);
+    Digits17 d{};
+    const char* p = buf;
+    d.negative = *p == '-';
+    if (d.negative) ++p;
+    int n = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') d.digits[n++] = *p - '0';
+    d.exponent = std::atoi(p + 1);
+    return d;
+}
+
+// Adds one at the last of the digits; true when the carry runs out of the first.
+bool CarryInto(std::string& digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    return true;
+}
+
+std::string ReferenceScientific(double x) {
+    const Digits17 d = SeventeenDigits(x);
+    std::string kept;
+    for (int i = 0; i < 10; ++i) kept += static_cast<char>('0' + d.digits[i]);
+    int exponent = d.exponent;
+    if (d.digits[10] >= 5 && CarryInto(kept)) {
+        kept = "1000000000";
+        ++exponent;
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%03d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    return (d.negative ? "-" : "") + kept.substr(0, 1) + "." + kept.substr(1) + tail;
+}
+
+std::string ReferenceFixed(double x) {
+    const Digits17 d = SeventeenDigits(x);
+    const int top = d.exponent > 0 ? d.exponent : 0; // highest decimal position written
+    auto digitAt = [&](int position) {
+        const int i = d.exponent - position;
+        return i >= 0 && i < 17 ? d.digits[i] : 0;
+    };
+    std::string kept; // positions top .. -9
+    for (int position = top; position >= -9; --position) kept += static_cast<char>('0' + digitAt(position));
+    if (digitAt(-10) >= 5 && CarryInto(kept)) kept.insert(0, 1, '1');
+    const std::string integer = kept.substr(0, kept.size() - 9);
+    return (d.negative ? "-" : "") + integer + "." + kept.substr(kept.size() - 9);
+}
+
 void CheckFormat(double x, std::string_view text) {
     bool error = false;
     const std::string t = kesvo::codec::Format(x, error);
@@ -121,9 +185,16 @@ void CheckFormat(double x, std::string_view text) {
     REQUIRE(fixed == (t.find('e') == std::string::npos),
             "FormatNumber chose the wrong format for the magnitude");
     REQUIRE((t.front() == '-') == (x < 0), "FormatNumber lost the sign");
-    REQUIRE(IsPrintedScientific(kesvo::codec::PrintScientific(x)), "%.9e printed a text of the wrong shape");
-    if (a <= 1e10)
-        REQUIRE(IsPrintedFixed(kesvo::codec::PrintFixed(x)), "%.9f printed a text of the wrong shape");
+    const std::string scientific = kesvo::codec::PrintScientific(x);
+    REQUIRE(IsPrintedScientific(scientific), "%.9e printed a text of the wrong shape");
+    REQUIRE(scientific == ReferenceScientific(x), "%.9e printed other digits");
+    if (fixed) {
+        const std::string printed = kesvo::codec::PrintFixed(x);
+        REQUIRE(IsPrintedFixed(printed), "%.9f printed a text of the wrong shape");
+        REQUIRE(printed == ReferenceFixed(x), "%.9f printed other digits");
+    }
+    REQUIRE(t == ExpectedTrim(fixed ? ReferenceFixed(x) : ReferenceScientific(x)),
+            "FormatNumber is not the trimmed print");
     if (a >= 1e-300 && a <= 1e300) {
         // Fixed texts keep at least eight decimals of values from 0.01 up, scientific ones
         // at least eight decimals of the mantissa: a relative error of about 1e-6 at most.
