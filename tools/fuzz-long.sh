@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A long fuzz run of one target on several cores, with no finding allowed:
-#   tools/fuzz-long.sh [keys|codec|reader] [executions] [processes]
+#   tools/fuzz-long.sh [keys|codec|reader|paste] [executions] [processes]
 # (defaults: keys, 100000000, the number of cores). The corpus grows in
 # build/fuzz/corpus-long/<target> from run to run; findings land in build/fuzz/findings/.
 # Prints the executions, the time and the corpus size, and fails on any finding.
@@ -14,7 +14,7 @@ target=${1:-keys}
 total=${2:-100000000}
 procs=${3:-$(nproc)}
 bin=$PWD/build/fuzz/fuzz/kesvo_fuzz_$target
-[ -x "$bin" ] || { echo "no fuzz target '$target' (keys, codec, reader)" >&2; exit 2; }
+[ -x "$bin" ] || { echo "no fuzz target '$target' (keys, codec, reader, paste)" >&2; exit 2; }
 corpus=$PWD/build/fuzz/corpus-long/$target
 findings=$PWD/build/fuzz/findings
 logs=$PWD/build/fuzz/long-$target-$(date -u +%Y%m%dT%H%M%S)

@@ -17,8 +17,9 @@ trap 'rm -rf "$work"' EXIT
 # target, its seed corpus, seconds
 runs=(
   "kesvo_fuzz_keys keys ${KESVO_FUZZ_KEYS_SECONDS:-30}"
-  "kesvo_fuzz_codec codec ${KESVO_FUZZ_CODEC_SECONDS:-15}"
-  "kesvo_fuzz_reader reader ${KESVO_FUZZ_READER_SECONDS:-15}"
+  "kesvo_fuzz_codec codec ${KESVO_FUZZ_CODEC_SECONDS:-10}"
+  "kesvo_fuzz_reader reader ${KESVO_FUZZ_READER_SECONDS:-10}"
+  "kesvo_fuzz_paste paste ${KESVO_FUZZ_PASTE_SECONDS:-10}"
 )
 passed=0 failed=0
 for run in "${runs[@]}"; do
