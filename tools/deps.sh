@@ -9,10 +9,10 @@ KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).
 KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)
-# The libFuzzer targets (clang and its sanitizer runtimes) and the valgrind run of the
-# real window on its own X server.
+# The libFuzzer targets (clang and its sanitizer runtimes) and valgrind for the run of the
+# real window (which also needs the end-to-end packages).
 KESVO_DEPS_FUZZ=(clang libclang-rt-14-dev cmake make)
-KESVO_DEPS_VALGRIND=(valgrind xvfb xauth xdotool x11-utils)
+KESVO_DEPS_VALGRIND=(valgrind)
 # The Windows build: MinGW-w64 cross compilers (win32 thread model), Wine for its test
 # (wine32 is an i386 package: it needs the i386 architecture) and the dialog fonts.
 KESVO_DEPS_WINDOWS=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 cmake make wine wine64 fonts-wine fonts-ipafont-gothic)
