@@ -2,6 +2,7 @@
 
 #include "dialog_units.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -29,6 +30,19 @@ int LogicalDpi() {
     return screen ? qRound(screen->logicalDotsPerInchY()) : kWindowsDpi;
 }
 
+// The installed face that stands for a template face, asked for by its own name: a QFont
+// of a family that is not installed sends Qt through fontconfig's fallback search over
+// every installed font for each new size and script, the largest cost of the start-up.
+QString InstalledFace(std::string_view face) {
+    const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    for (const Substitute& s : kSubstitutes) {
+        if (name != QString::fromUtf8(s.face)) continue;
+        for (const char* f : s.installed)
+            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+    }
+    return name;
+}
+
 } // namespace
 
 void InstallFontSubstitutes() {
@@ -45,7 +59,7 @@ void InstallFontSubstitutes() {
 
 QFont TemplateFont(std::string_view face, int points) {
     InstallFontSubstitutes();
-    QFont font(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
+    QFont font(InstalledFace(face));
     font.setPixelSize(DialogUnits::MulDiv(points, LogicalDpi(), 72));
     return font;
 }
