@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QtTest>
 #include <cmath>
 
@@ -65,6 +66,7 @@ private slots:
     void controlPositions();
     void mainWindowFrame();
     void controlsShowTheirCaptions();
+    void textsFitTheirControls();
     void unitButtonsAreOnTopOfTheirGroup();
     void menuBar();
     void screenshots();
@@ -164,6 +166,25 @@ void LayoutTest::controlsShowTheirCaptions() {
     for (QPushButton* b : dlg->client()->findChildren<QPushButton*>())
         QVERIFY(!b->isDefault() && !b->autoDefault());
     QVERIFY(about.DlgItem<QPushButton>(IDOK)->isDefault());
+}
+
+void LayoutTest::textsFitTheirControls() {
+    // A tape line of the usual 19 characters is drawn whole, not elided, and so is the
+    // home-page address: a font change that widens the glyphs must show up here.
+    auto dlg = NewWindow();
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    auto* tape = qobject_cast<QListWidget*>(dlg->GetDlgItem(IDC_TAPE));
+    QVERIFY(tape);
+    tape->addItem(QStringLiteral("[=]     0.999999999"));
+    const QListWidgetItem* line = tape->item(tape->count() - 1);
+    const int margin = tape->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tape) + 1;
+    QVERIFY2(tape->fontMetrics().horizontalAdvance(line->text()) + 2 * margin <=
+                 tape->visualItemRect(line).width(),
+             "a 19-character tape line is cut");
+    CAboutDlg about(dlg.get());
+    const QLabel* link = about.DlgItem<QLabel>(IDC_HOMEPAGE_LINK);
+    QVERIFY2(link->fontMetrics().horizontalAdvance(link->text()) <= link->width(), "the address is cut");
 }
 
 void LayoutTest::unitButtonsAreOnTopOfTheirGroup() {
