@@ -5,6 +5,8 @@
 # build/fuzz/corpus-long/<target> from run to run; findings land in build/fuzz/findings/.
 # Prints the executions, the time and the corpus size, and fails on any finding.
 set -euo pipefail
+# The whole script is read before it runs, so that editing it meanwhile is harmless.
+main() {
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/deps.sh"
 "$here/apt.sh" "${KESVO_DEPS_FUZZ[@]}"
@@ -37,3 +39,5 @@ if [ "$status" -ne 0 ] || grep -lE '^==[0-9]+==ERROR|check failed|runtime error|
 fi
 [ "${execs:-0}" -ge "$total" ] || { echo "fewer executions than asked for" >&2; exit 1; }
 echo "no finding"
+}
+main "$@"
