@@ -58,6 +58,12 @@ CCalcDlg::CCalcDlg(QWidget* parent)
     // F1 is the dialog's own key, not the table's: it asks for help when no control took it.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { OnCommand(ID_HELP, 0); });
+    // F10, like Alt alone, opens the menu bar at its first menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (auto* bar = findChild<QMenuBar*>(); bar && !bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().first());
+    });
 
     // The key table sees every key of this window before the focused control does.
     qApp->installEventFilter(this);

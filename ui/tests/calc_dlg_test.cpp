@@ -396,6 +396,13 @@ void CalcDlgTest::altMnemonicsOpenTheMenus() {
         QVERIFY(dlg->isVisible());
     }
     QCOMPARE(Snapshot(*dlg), before); // Alt+P is not "％"
+    // F10 opens the menu bar at its first menu, and changes nothing else either.
+    QMenuBar* bar = dlg->findChild<QMenuBar*>();
+    QTest::keyClick(dlg->windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(bar->activeAction(), bar->actions().first());
+    QTest::keyClick(bar->windowHandle() ? bar->windowHandle() : dlg->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(Snapshot(*dlg), before);
+    QVERIFY(dlg->isVisible());
 }
 
 void CalcDlgTest::tableKeysBeatShortcuts() {
