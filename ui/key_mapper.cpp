@@ -7,6 +7,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <array>
 #include <iterator>
 
 namespace kesvo {
@@ -151,6 +152,33 @@ bool IsKeypadKeysym(xkb_keysym_t sym) {
     return sym >= XKB_KEY_KP_Space && sym <= XKB_KEY_KP_Equal;
 }
 
+// On a layout without Latin letters (Cyrillic, Greek, ...) Windows gives each key of the
+// main block the code of the US key in the same place, so E, P and S stay "EXP", "％" and
+// "√" there. X keycodes of a pc105 keyboard, row by row; 0 ends a row.
+struct PositionRow {
+    std::uint32_t firstKeycode;
+    std::array<int, 12> codes;
+};
+constexpr PositionRow kUsPositions[] = {
+    {10, {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', vk::OemMinus, vk::OemPlus}},
+    {24, {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', vk::Oem4, vk::Oem6}},
+    {38, {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', vk::Oem1, vk::Oem7, vk::Oem3}},
+    {51, {vk::Oem5, 'Z', 'X', 'C', 'V', 'B', 'N', 'M', vk::OemComma, vk::OemPeriod, vk::Oem2}},
+};
+
+int UsPositionCode(std::uint32_t keycode) {
+    for (const PositionRow& row : kUsPositions)
+        if (keycode >= row.firstKeycode && keycode - row.firstKeycode < row.codes.size())
+            if (int v = row.codes[keycode - row.firstKeycode]) return v;
+    return 0;
+}
+
+// A letter of a script other than Latin: from the Greek block on.
+bool IsNonLatinLetter(xkb_keysym_t sym) {
+    constexpr std::uint32_t kFirstGreek = 0x0370;
+    return xkb_keysym_to_utf32(sym) >= kFirstGreek;
+}
+
 constexpr std::uint32_t kXModifierBits = 0xff; // Shift, Lock, Control, Mod1 .. Mod5
 constexpr int kXGroupShift = 13;               // the layout group, bits 13-14 of a core state
 constexpr std::uint32_t kXGroupBits = 3;
@@ -245,7 +273,8 @@ int CKeyMapper::VkFor(std::uint32_t keycode, std::uint32_t xstate) const {
         IsKeypadKeysym(actual) ? actual : xkb_state_key_get_one_sym(m_state, keycode);
     xkb_state_update_mask(m_state, numLock | m_shiftMask, 0, 0, 0, 0, group);
     const xkb_keysym_t shifted = xkb_state_key_get_one_sym(m_state, keycode);
-    return VkFromKeysyms(unshifted, shifted);
+    if (int v = VkFromKeysyms(unshifted, shifted)) return v;
+    return IsNonLatinLetter(unshifted) ? UsPositionCode(keycode) : 0;
 }
 
 int CKeyMapper::VirtualKeyFor(const QKeyEvent& event) const {

@@ -17,7 +17,7 @@ constexpr std::uint32_t kKey8 = 17, kKeyE = 26, kKeySemicolon = 47, kKeyApostrop
                         kKeyMinus = 20, kKeyBackspace = 22, kKeyReturn = 36, kKeyDelete = 119, kKeyF2 = 68,
                         kKeyF12 = 96, kKp8 = 80, kKp5 = 84, kKp0 = 90, kKpDecimal = 91, kKpAdd = 86,
                         kKpSubtract = 82, kKpMultiply = 63, kKpDivide = 106, kKpEnter = 104, kKeyEscape = 9,
-                        kKeySpace = 65, kKeyF1 = 67;
+                        kKeySpace = 65, kKeyF1 = 67, kKeyP = 33, kKeyS = 39, kKeyY = 29;
 } // namespace
 
 class KeyMapperTest : public QObject {
@@ -144,6 +144,16 @@ void KeyMapperTest::keycodes_data() {
     QTest::newRow("us,jp group 1 ;:") << both << uint(kKeySemicolon) << 0u << vk::Oem1;
     QTest::newRow("us,jp group 2 ;+") << both << uint(kKeySemicolon) << kGroup2 << vk::OemPlus;
     QTest::newRow("us,jp group 2 :*") << both << uint(kKeyApostrophe) << (kGroup2 | kShift) << vk::Oem1;
+    // Layouts without Latin letters: the code of the US key in the same place, as Windows
+    // gives it; Latin layouts keep going by the letter.
+    const QByteArray ru = "ru", gr = "gr", de = "de";
+    QTest::newRow("ru E is EXP") << ru << uint(kKeyE) << 0u << int('E');
+    QTest::newRow("ru shift P") << ru << uint(kKeyP) << kShift << int('P');
+    QTest::newRow("ru S") << ru << uint(kKeyS) << 0u << int('S');
+    QTest::newRow("ru ;: place") << ru << uint(kKeySemicolon) << 0u << vk::Oem1;
+    QTest::newRow("ru 8 stays 8") << ru << uint(kKey8) << kShift << 0x38;
+    QTest::newRow("gr P") << gr << uint(kKeyP) << 0u << int('P');
+    QTest::newRow("de Z where us has Y") << de << uint(kKeyY) << 0u << int('Z');
 }
 
 void KeyMapperTest::keycodes() {
