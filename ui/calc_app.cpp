@@ -23,9 +23,7 @@ int CCalcApp::Run(int& argc, char** argv) {
 bool CCalcApp::InitInstance() {
     Enable3dControlsStatic();
     CCalcDlg dlg;
-    m_pMainWnd = &dlg;
     dlg.exec(); // "OFF" and cancel both end the program
-    m_pMainWnd = nullptr;
     return false;
 }
 

@@ -4,8 +4,6 @@
 
 namespace kesvo {
 
-class CCalcDlg;
-
 class CCalcApp {
 public:
     // Starts Qt and then InitInstance; the process's exit status.
@@ -14,8 +12,6 @@ public:
     bool InitInstance();
     // The help handler: opens the help page that ships with the program.
     void OnHelp();
-
-    CCalcDlg* m_pMainWnd = nullptr;
 
 private:
     // Qt draws its controls with their three-dimensional look itself: nothing to switch on.

@@ -3,8 +3,9 @@
 #include "about_dlg.h"
 #include "calc_app.h"
 #include "clipboard_actions.h"
+#include "clipboard_keys.h"
 #include "command_table.h"
-#include "control_descriptions.h"
+#include "describe_controls.h"
 #include "key_table.h"
 #include "menu_bar.h"
 #include "program_icon.h"
@@ -21,6 +22,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <optional>
 
 namespace kesvo {
 namespace {
@@ -30,6 +32,22 @@ constexpr unsigned kScClose = 0xF060;
 
 bool IsTableKey(int vk) {
     return std::ranges::any_of(kKeyTable<CCalcDlg>, [vk](const auto& k) { return k.vk == vk; });
+}
+
+// The modifiers that the clipboard keys compare; the keypad flag is not one of them.
+unsigned HeldModifiers(const QKeyEvent& key) {
+    struct Row {
+        Qt::KeyboardModifier qt;
+        unsigned held;
+    };
+    static constexpr Row kRows[] = {{Qt::ShiftModifier, mod::Shift},
+                                    {Qt::ControlModifier, mod::Ctrl},
+                                    {Qt::AltModifier, mod::Alt},
+                                    {Qt::MetaModifier, mod::Meta}};
+    unsigned held = 0;
+    for (const Row& r : kRows)
+        if (key.modifiers() & r.qt) held |= r.held;
+    return held;
 }
 
 QString FromText(std::string_view text) {
@@ -65,9 +83,10 @@ CCalcDlg::CCalcDlg(QWidget* parent)
             bar->setActiveAction(bar->actions().first());
     });
 
-    // The key table sees every key of this window before the focused control does.
+    // The clipboard keys and the key table see every key of this window before the
+    // focused control does.
+    m_clipboard = new CClipboardActions(*this);
     qApp->installEventFilter(this);
-    new CClipboardActions(*this); // after the key table's filter, so that it sees keys first
     OnInitDialog();
 }
 
@@ -168,12 +187,17 @@ bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
     const auto* w = qobject_cast<const QWidget*>(watched);
     if (!w || w->window() != this || qobject_cast<const QMenuBar*>(w)) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    // Alt turns a key into a system key (menu mnemonics), which the table never sees.
-    if (key->modifiers() & Qt::AltModifier) return false;
     LoadKeymap(); // in case a key comes before the activation
     const int vk = m_keyMapper.VirtualKeyFor(*key);
-    if (!IsTableKey(vk)) return false;
-    if (event->type() == QEvent::KeyPress) RunKey(*this, vk);
+    const bool press = event->type() == QEvent::KeyPress;
+    // The clipboard keys first: the display's own copy and paste would take them.
+    if (const std::optional<ClipboardAction> action = FindClipboardKey(vk, HeldModifiers(*key))) {
+        if (press) m_clipboard->Run(*action);
+    } else {
+        // Alt turns a key into a system key (menu mnemonics), which the table never sees.
+        if ((key->modifiers() & Qt::AltModifier) || !IsTableKey(vk)) return false;
+        if (press) RunKey(*this, vk);
+    }
     event->accept(); // for ShortcutOverride: no shortcut may take the key
     return true;
 }

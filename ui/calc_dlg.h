@@ -14,6 +14,8 @@
 
 namespace kesvo {
 
+class CClipboardActions;
+
 // The engine is the first base, at the window's own address: the tables' handlers are
 // engine members called through pointers to CCalcDlg members, and so no adjustment of the
 // object pointer is needed (which UndefinedBehaviorSanitizer's checks also rely on).
@@ -68,6 +70,7 @@ private:
     CKeyMapper m_keyMapper;
     std::unique_ptr<CKeymapWatcher> m_keymapWatcher;
     bool m_keymapLoaded = false;
+    CClipboardActions* m_clipboard = nullptr; // a child of the window
 };
 
 } // namespace kesvo

@@ -1,14 +1,12 @@
 #include "clipboard_actions.h"
 
 #include "calc_dlg.h"
-#include "key_table.h"
-#include "paste_text.h"
+#include "paste_number.h"
 #include "resource.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -16,28 +14,6 @@
 
 namespace kesvo {
 namespace {
-
-// The copy and paste keys, by key as the key table matches them, with exactly these
-// modifiers held (Shift, Ctrl, Alt and Meta compared; the keypad flag is not).
-struct ClipboardKey {
-    int vk;
-    Qt::KeyboardModifiers modifiers;
-    void (CClipboardActions::*action)();
-};
-const ClipboardKey kClipboardKeys[] = {
-    {'C', Qt::ControlModifier, &CClipboardActions::CopyDisplay},
-    {vk::Insert, Qt::ControlModifier, &CClipboardActions::CopyDisplay},
-    {'V', Qt::ControlModifier, &CClipboardActions::Paste},
-    {vk::Insert, Qt::ShiftModifier, &CClipboardActions::Paste},
-};
-constexpr Qt::KeyboardModifiers kComparedModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
-// The context menus' items (the key hint after the tab).
-constexpr const char* kCopyText = "コピー(&C)\tCtrl+C";
-constexpr const char* kPasteText = "貼り付け(&V)\tCtrl+V";
-constexpr const char* kCopyLineText = "この行をコピー(&L)";
-constexpr const char* kCopyAllText = "すべての行をコピー(&A)";
 
 void SetClipboard(const QString& text) {
     // Qt hands the clipboard to the desktop's clipboard manager when the program ends,
@@ -47,15 +23,6 @@ void SetClipboard(const QString& text) {
 
 } // namespace
 
-bool PasteNumber(CCalcDlg& dlg, std::string_view text) {
-    if (dlg.m_bError) return false; // as typed keys are: only "C" or "AC" leave an error
-    const std::optional<std::vector<int>> commands = PasteCommands(text);
-    if (!commands) return false;
-    dlg.OnCommand(IDC_CLEAR, 0);
-    for (int id : *commands) dlg.OnCommand(id, 0);
-    return true;
-}
-
 CClipboardActions::CClipboardActions(CCalcDlg& dlg) : QObject(&dlg), m_dlg(dlg) {
     for (int id : {IDC_DISPLAY, IDC_MEMORY_DISPLAY, IDC_TAPE}) {
         QWidget* w = dlg.GetDlgItem(id);
@@ -64,11 +31,19 @@ CClipboardActions::CClipboardActions(CCalcDlg& dlg) : QObject(&dlg), m_dlg(dlg) 
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](QPoint pos) { ShowContextMenu(w, pos); });
     }
-    qApp->installEventFilter(this);
 }
 
-CClipboardActions::~CClipboardActions() {
-    qApp->removeEventFilter(this);
+void CClipboardActions::Run(ClipboardAction action) {
+    struct Row {
+        ClipboardAction action;
+        void (CClipboardActions::*run)();
+    };
+    static constexpr Row kRows[] = {
+        {ClipboardAction::CopyDisplay, &CClipboardActions::CopyDisplay},
+        {ClipboardAction::Paste, &CClipboardActions::Paste},
+    };
+    for (const Row& r : kRows)
+        if (r.action == action) (this->*r.run)();
 }
 
 void CClipboardActions::CopyDisplay() {
@@ -119,23 +94,6 @@ void CClipboardActions::ShowContextMenu(QWidget* control, QPoint pos) {
     auto* area = qobject_cast<QAbstractScrollArea*>(control);
     const QWidget* origin = area ? area->viewport() : control;
     if (std::unique_ptr<QMenu> menu = ContextMenuFor(control, pos)) menu->exec(origin->mapToGlobal(pos));
-}
-
-bool CClipboardActions::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
-    // Only keys of the calculator window itself: an open menu or the about box keeps its own.
-    const auto* w = qobject_cast<const QWidget*>(watched);
-    if (!w || w->window() != &m_dlg) return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    const int vk = m_dlg.keyMapper().VirtualKeyFor(*key);
-    for (const ClipboardKey& k : kClipboardKeys) {
-        if (k.vk != vk || (key->modifiers() & kComparedModifiers) != k.modifiers) continue;
-        // The display's own copy and paste would take these keys first (a ShortcutOverride).
-        if (event->type() == QEvent::KeyPress) (this->*k.action)();
-        event->accept();
-        return true;
-    }
-    return false;
 }
 
 } // namespace kesvo

@@ -1,12 +1,13 @@
-// Copy and paste for the calculator window, on keys that the key table leaves free:
-// Ctrl+C and Ctrl+Insert copy the main display as shown, Ctrl+V and Shift+Insert paste a
-// number; context menus on the displays and the tape offer the same.
+// Copy and paste for the calculator window: the actions that the window's key filter runs
+// for the clipboard keys (clipboard_keys.h), and the context menus of the displays and the
+// tape that offer the same.
 #pragma once
+
+#include "clipboard_keys.h"
 
 #include <QObject>
 #include <QPoint>
 #include <memory>
-#include <string_view>
 
 class QMenu;
 class QWidget;
@@ -15,19 +16,13 @@ namespace kesvo {
 
 class CCalcDlg;
 
-// Types a pasted number through the command table, as its keys would: "C" first, so that
-// the number replaces the one on display while the pending operation stays. Returns
-// whether the text was taken; a text that the keys could not have typed, or any text
-// while an error is shown, is refused and changes nothing.
-bool PasteNumber(CCalcDlg& dlg, std::string_view text);
-
 class CClipboardActions : public QObject {
     Q_OBJECT
 public:
-    // Lives as long as the window (its child), watching the window's keys.
+    // Lives as long as the window (its child).
     explicit CClipboardActions(CCalcDlg& dlg);
-    ~CClipboardActions() override;
 
+    void Run(ClipboardAction action);
     void CopyDisplay();
     void CopyMemoryDisplay();
     void Paste();
@@ -39,9 +34,6 @@ public:
     // the control's context-menu request gives it (for the tape, in its viewport); nullptr
     // for other controls.
     std::unique_ptr<QMenu> ContextMenuFor(QWidget* control, QPoint pos);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowContextMenu(QWidget* control, QPoint pos);

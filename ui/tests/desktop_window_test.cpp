@@ -1,7 +1,7 @@
 // The window's desktop side: copy and paste on their keys and context menus, and what
 // assistive technology is told about the controls.
 #include "clipboard_actions.h"
-#include "control_descriptions.h"
+#include "paste_number.h"
 #include "key_table.h"
 #include "ui_test_support.h"
 

@@ -1,12 +1,6 @@
 #include "control_descriptions.h"
 
-#include "calc_dlg.h"
-#include "command_keys.h"
 #include "resource.h"
-
-#include <QAbstractButton>
-#include <QStringList>
-#include <algorithm>
 
 namespace kesvo {
 namespace {
@@ -54,29 +48,6 @@ constexpr ControlDescription kDescriptions[] = {
 
 std::span<const ControlDescription> ControlDescriptions() {
     return kDescriptions;
-}
-
-const ControlDescription* FindControlDescription(int id) {
-    const auto* it = std::ranges::find(kDescriptions, id, &ControlDescription::id);
-    return it == std::end(kDescriptions) ? nullptr : it;
-}
-
-QString ButtonToolTip(const QString& caption, int id) {
-    QStringList keys;
-    for (const char* name : KeyNamesForCommand<CCalcDlg>(id)) keys << QString::fromUtf8(name);
-    return keys.isEmpty() ? QString()
-                          : caption + QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + ')';
-}
-
-void DescribeControls(CCalcDlg& dlg) {
-    for (const ControlDescription& d : kDescriptions) {
-        QWidget* w = dlg.GetDlgItem(d.id);
-        if (!w) continue;
-        w->setAccessibleName(QString::fromUtf8(d.name));
-        w->setAccessibleDescription(QString::fromUtf8(d.description));
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            w->setToolTip(ButtonToolTip(button->text(), d.id));
-    }
 }
 
 } // namespace kesvo

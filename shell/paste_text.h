@@ -1,5 +1,5 @@
 // Pasting a number: the text from the clipboard turned into the button presses that type
-// it. Toolkit-free, so that both window layers paste alike.
+// it. Toolkit-free; both windows paste through it (see paste_number.h).
 #pragma once
 
 #include <optional>
