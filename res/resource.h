@@ -8,6 +8,8 @@
 #define IDD_MAIN 102
 #define IDR_MAINFRAME 128
 #define IDR_MAINMENU 130
+// The help page, built into the Windows program (the Linux one installs it as a file).
+#define IDR_HELP_PAGE 131
 
 // Commands that are not controls of the main window.
 #ifndef IDOK

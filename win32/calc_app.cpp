@@ -1,6 +1,7 @@
 #include "calc_app.h"
 
 #include "calc_dlg.h"
+#include "help_page.h"
 #include "shell_calls.h"
 
 #include <string>
@@ -19,17 +20,13 @@ BOOL CCalcApp::InitInstance() {
     return FALSE;
 }
 
-void CCalcApp::OnHelp() {
-    std::wstring path(MAX_PATH, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0 || n >= path.size()) return;
-    path.resize(n);
-    const std::size_t dot = path.find_last_of(L'.');
-    const std::size_t slash = path.find_last_of(L"\\/");
-    if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) path.resize(dot);
-    path += L".hlp";
+bool CCalcApp::OnHelp() {
+    const std::wstring page = WriteHelpPage();
+    if (page.empty()) return false;
     HWND owner = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
-    g_shellCalls.winHelp(owner, path.c_str(), HELP_FINDER, 0);
+    const auto started = reinterpret_cast<INT_PTR>(
+        g_shellCalls.shellExecute(owner, nullptr, page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return started > 32; // ShellExecute's codes of failure are 32 and less
 }
 
 } // namespace kesvo::win32

@@ -15,10 +15,9 @@ public:
 
     // Runs the calculator window until it closes. Returns FALSE: nothing runs afterwards.
     virtual BOOL InitInstance();
-    // The standard help command (ID_HELP): opens the program's help file, named after the
-    // executable with the extension .hlp, in the system help viewer. Kesvo ships no such
-    // file; the viewer reports that.
-    void OnHelp();
+    // The standard help command (ID_HELP): opens the help page that is built into the
+    // program in the user's browser, through the shell. Returns whether the shell took it.
+    bool OnHelp();
 
     CDialogWindow* m_pMainWnd = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "about_dlg.h"
 #include "calc_app.h"
+#include "clipboard_keys.h"
 #include "command_table.h"
 #include "key_table.h"
 #include "resource.h"
@@ -9,6 +10,7 @@
 #include "wide_text.h"
 
 #include <array>
+#include <optional>
 
 namespace kesvo::win32 {
 
@@ -26,8 +28,25 @@ std::wstring LoadText(UINT id) {
     return n > 0 && text ? std::wstring(text, static_cast<std::size_t>(n)) : std::wstring();
 }
 
+// The modifier keys held, as the clipboard keys compare them.
+unsigned HeldModifiers() {
+    struct Row {
+        int vk;
+        unsigned held;
+    };
+    static constexpr Row kRows[] = {{VK_SHIFT, mod::Shift},
+                                    {VK_CONTROL, mod::Ctrl},
+                                    {VK_MENU, mod::Alt},
+                                    {VK_LWIN, mod::Meta},
+                                    {VK_RWIN, mod::Meta}};
+    unsigned held = 0;
+    for (const Row& r : kRows)
+        if (GetKeyState(r.vk) < 0) held |= r.held;
+    return held;
+}
+
 bool ModifierHeld() {
-    return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+    return (HeldModifiers() & (mod::Shift | mod::Ctrl | mod::Alt)) != 0;
 }
 
 } // namespace
@@ -66,7 +85,14 @@ void CCalcDlg::ProcessMessage(MSG& msg) {
 
 BOOL CCalcDlg::PreTranslateMessage(MSG& msg) {
     if (!m_hWnd || (msg.hwnd != m_hWnd && !IsChild(m_hWnd, msg.hwnd))) return FALSE;
-    if (msg.message == WM_KEYDOWN && RunKey(*this, static_cast<int>(msg.wParam))) return TRUE;
+    if (msg.message == WM_KEYDOWN) {
+        const int vk = static_cast<int>(msg.wParam);
+        if (const std::optional<ClipboardAction> action = FindClipboardKey(vk, HeldModifiers())) {
+            m_clipboard.Run(*action);
+            return TRUE;
+        }
+        if (RunKey(*this, vk)) return TRUE;
+    }
     return IsDialogMessageW(m_hWnd, &msg);
 }
 
@@ -85,6 +111,8 @@ BOOL CCalcDlg::OnInitDialog() {
     if (HMENU sys = GetSystemMenu(m_hWnd, FALSE))
         for (UINT position : kGreyedSystemMenuPositions) EnableMenuItem(sys, position, kGreyByPosition);
 
+    m_clipboard.Attach();
+    m_toolTips.Create(*this);
     SetDisplayFont(res::kMainDialog.fontFace);
     InitCalculatorState();
     return TRUE;
@@ -114,6 +142,8 @@ bool CCalcDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<INT_PTR>(OnQueryDragIcon());
         return true;
+    case WM_CONTEXTMENU:
+        return m_clipboard.ShowContextMenu(reinterpret_cast<HWND>(wParam), lParam);
     case WM_DESTROY:
         OnDestroy();
         return false; // the dialog's own handling goes on

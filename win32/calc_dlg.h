@@ -4,7 +4,9 @@
 // the dialog's keyboard handling does.
 #pragma once
 
+#include "button_tooltips.h"
 #include "calc_engine.h"
+#include "clipboard_actions.h"
 #include "dialog_window.h"
 #include "window_ops.h"
 
@@ -25,11 +27,16 @@ public:
     // Creates the window without running a loop; the caller passes every message it
     // takes from the queue to ProcessMessage.
     bool Create() { return CreateModeless(m_hParent); }
-    // One message of the loop: the key table and the dialog's keyboard handling first,
-    // then the usual translation and dispatch.
+    // One message of the loop: the clipboard keys, the key table and the dialog's keyboard
+    // handling first, then the usual translation and dispatch.
     void ProcessMessage(MSG& msg);
-    // Returns TRUE when the key table or the dialog's keyboard handling consumed msg.
+    // Returns TRUE when the clipboard keys, the key table or the dialog's keyboard handling
+    // consumed msg.
     BOOL PreTranslateMessage(MSG& msg);
+
+    CClipboardActions& clipboard() { return m_clipboard; }
+    // The tooltip window of the buttons.
+    HWND ToolTipWindow() const { return m_toolTips.GetSafeHwnd(); }
 
     // Window handlers of the command table.
     void OnAbout();
@@ -67,6 +74,8 @@ private:
     HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
 
     HWND m_hParent;
+    CClipboardActions m_clipboard{*this};
+    CButtonToolTips m_toolTips;
 };
 
 } // namespace kesvo::win32

@@ -4,6 +4,6 @@
 
 namespace kesvo::win32 {
 
-ShellCalls g_shellCalls = {ShellExecuteW, WinHelpW};
+ShellCalls g_shellCalls = {ShellExecuteW};
 
 } // namespace kesvo::win32

@@ -1,6 +1,6 @@
-// The two calls that leave the program: the home page through the system shell and the
-// help viewer. Reached through this table so that the window test can record them
-// instead of starting a browser or the help viewer.
+// The call that leaves the program: a page or an address handed to the system shell (the
+// home page, the help page). Reached through this table so that the window test can record
+// it instead of starting a browser.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,9 @@ namespace kesvo::win32 {
 
 struct ShellCalls {
     HINSTANCE(WINAPI* shellExecute)(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR params, LPCWSTR dir, INT show);
-    BOOL(WINAPI* winHelp)(HWND, LPCWSTR file, UINT command, ULONG_PTR data);
 };
 
-// The system's ShellExecuteW and WinHelpW.
+// The system's ShellExecuteW.
 extern ShellCalls g_shellCalls;
 
 } // namespace kesvo::win32

@@ -8,6 +8,7 @@
 #include "calc_app.h"
 #include "calc_dlg.h"
 #include "command_table.h"
+#include "help_page.h"
 #include "kesvo_config.h"
 #include "key_table.h"
 #include "memory_window.h"
@@ -89,6 +90,22 @@ struct Fixture {
     }
     bool Same() { return SameAsMirror(*dlg, *mirror); }
 };
+
+// A file that the shell was given holds the help page as the program carries it.
+bool IsHelpPage(const std::wstring& path) {
+    const std::string_view page = HelpPageResource();
+    if (page.substr(0, 15) != "<!DOCTYPE html>" || path.size() < 5 ||
+        path.substr(path.size() - 5) != L".html")
+        return false;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string bytes(page.size() + 1, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return read == page.size() && bytes.compare(0, read, page) == 0;
+}
 
 std::string Name(int code) {
     return std::to_string(code);
@@ -213,16 +230,16 @@ void CheckMenuCommands() {
                  reinterpret_cast<LPARAM>(f.Item(IDC_DIGIT_1)));
     Check(f.Same(), "a notification other than a click runs no handler");
 
-    const int helpBefore = g_shell.helpCalls;
+    const int helpBefore = g_shell.openCalls;
     f.Menu(ID_HELP);
-    const std::wstring& file = g_shell.helpFile;
-    Check(g_shell.helpCalls == helpBefore + 1 && g_shell.helpCommand == HELP_FINDER && file.size() > 4 &&
-              file.compare(file.size() - 4, 4, L".hlp") == 0,
-          "Help menu item asks the help viewer for the program's help file");
+    Check(g_shell.openCalls == helpBefore + 1 && IsHelpPage(g_shell.openFile) && !g_shell.verbGiven &&
+              !g_shell.paramsGiven && g_shell.openShow == SW_SHOWNORMAL,
+          "Help menu item hands the help page to the browser through the shell");
     HELPINFO info{};
     info.cbSize = sizeof info;
     SendMessageW(f.hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    Check(g_shell.helpCalls == helpBefore + 2, "a help request (F1) is the help command");
+    Check(g_shell.openCalls == helpBefore + 2 && IsHelpPage(g_shell.openFile),
+          "a help request (F1) is the help command");
 
     const int opensBefore = g_shell.openCalls;
     f.Menu(ID_HOMEPAGE);
@@ -266,7 +283,7 @@ void CheckKeyboardInput() {
     Fixture f;
     SetForegroundWindow(f.hwnd);
     SetFocus(f.Item(IDC_DIGIT_5));
-    const int helpBefore = g_shell.helpCalls;
+    const int helpBefore = g_shell.openCalls;
     const bool sent = TypeKeys(
         {{VK_SHIFT, false}, {'8', false}, {'8', true}, {VK_SHIFT, true}, {VK_F1, false}, {VK_F1, true}});
     for (int i = 0; i < 5; ++i) {
@@ -275,7 +292,8 @@ void CheckKeyboardInput() {
     }
     RunKey(*f.mirror, '8');
     Check(sent && Text(f.hwnd, IDC_DISPLAY) == L"8" && f.Same(), "Shift+8 from the keyboard types 8");
-    Check(g_shell.helpCalls == helpBefore + 1, "F1 from the keyboard is the help command");
+    Check(g_shell.openCalls == helpBefore + 1 && IsHelpPage(g_shell.openFile),
+          "F1 from the keyboard hands the help page to the browser");
 }
 
 // The calculator run as the program runs it, each way of closing it giving its result.

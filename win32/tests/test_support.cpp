@@ -53,13 +53,6 @@ HINSTANCE WINAPI RecordShellExecute(HWND owner, LPCWSTR verb, LPCWSTR file, LPCW
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)); // "success"
 }
 
-BOOL WINAPI RecordWinHelp(HWND, LPCWSTR file, UINT command, ULONG_PTR) {
-    ++g_shell.helpCalls;
-    g_shell.helpFile = file ? file : L"";
-    g_shell.helpCommand = command;
-    return TRUE;
-}
-
 struct OwnedSearch {
     HWND owner;
     std::vector<HWND> found;
@@ -178,7 +171,6 @@ RECT RectIn(HWND window, HWND client) {
 void RecordShellCalls() {
     g_shell = ShellRecord{};
     g_shellCalls.shellExecute = RecordShellExecute;
-    g_shellCalls.winHelp = RecordWinHelp;
 }
 
 } // namespace kesvo::win32::test

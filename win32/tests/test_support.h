@@ -1,5 +1,5 @@
 // Small helpers of the window test: counted checks, message pumping through the real
-// loop, timed steps inside modal loops, and recorders for the shell and help calls.
+// loop, timed steps inside modal loops, and a recorder for the shell calls.
 #pragma once
 
 #include <windows.h>
@@ -52,16 +52,13 @@ RECT MapTemplateRect(HWND dlg, int x, int y, int w, int h);
 // A window's rectangle in the client coordinates of another window, as x, y, w, h.
 RECT RectIn(HWND window, HWND client);
 
-// What the program asked of the shell and the help viewer.
+// What the program asked of the shell.
 struct ShellRecord {
     int openCalls = 0;
     HWND openOwner = nullptr;
     bool verbGiven = false, paramsGiven = false, dirGiven = false;
     std::wstring openFile;
     int openShow = -1;
-    int helpCalls = 0;
-    std::wstring helpFile;
-    UINT helpCommand = 0;
 };
 extern ShellRecord g_shell;
 // Puts the recorders in place of the system's calls and clears the record.
