@@ -65,9 +65,7 @@ const OperatorRow* FindPending(const CCalcEngine& calc) {
     return nullptr;
 }
 
-// Unit flags, indexed like units::Unit.
-constexpr std::array<std::int32_t CCalcEngine::*, units::kUnitCount> kUnitFlags{
-    &CCalcEngine::m_bUnitPa, &CCalcEngine::m_bUnitMbar, &CCalcEngine::m_bUnitTorr, &CCalcEngine::m_bUnitAtm};
+static_assert(std::size(kUnitFlags) == units::kUnitCount);
 
 bool IsLoneZero(const std::string& text) {
     return text == "0";

@@ -1,6 +1,7 @@
 // The calculator engine: it holds the calculator state (CalcState) and has every key
-// operation of the main window. The window class CCalcDlg of each window layer derives from CCalcEngine, so
-// these handlers are its members; the engine reaches the window only through IWindowOps.
+// operation of the main window. The window class CCalcDlg of each window layer derives
+// from CCalcEngine, so these handlers are its members; the engine reaches the window only
+// through IWindowOps.
 #pragma once
 
 #include "calc_state.h"

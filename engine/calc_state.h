@@ -51,6 +51,13 @@ inline constexpr std::int32_t CalcState::*kStateFlags[] = {
 #undef KESVO_STATE_VALUE
 };
 
+// The operator flags, in the order they are searched for the pending operator, and the
+// unit flags, indexed like units::Unit.
+inline constexpr std::int32_t CalcState::*kOperatorFlags[] = {&CalcState::m_bOpAdd, &CalcState::m_bOpSub,
+                                                              &CalcState::m_bOpMul, &CalcState::m_bOpDiv};
+inline constexpr std::int32_t CalcState::*kUnitFlags[] = {&CalcState::m_bUnitPa, &CalcState::m_bUnitMbar,
+                                                          &CalcState::m_bUnitTorr, &CalcState::m_bUnitAtm};
+
 // Field by field equal, doubles by their bits (so -0 differs from 0, and a NaN equals itself).
 bool SameState(const CalcState& a, const CalcState& b);
 
