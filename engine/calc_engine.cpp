@@ -4,6 +4,7 @@
 #include "calc_engine.h"
 
 #include "display_codec.h"
+#include "entry_limits.h"
 #include "resource.h"
 #include "units.h"
 
@@ -32,14 +33,14 @@ constexpr char kSqrtOp = 's';
 
 // A pending operator: its flag, its tape character, the evaluation and the percent
 // formula. Searched in this order; the first set flag decides.
-struct PendingOperator {
+struct OperatorRow {
     std::int32_t CCalcEngine::*flag;
     char tapeChar;
     double (*apply)(double accum, double v);
     double (*percent)(double accum, double v);
 };
 
-constexpr std::array<PendingOperator, 4> kPendingOperators{{
+constexpr std::array<OperatorRow, 4> kOperatorRows{{
     {&CCalcEngine::m_bOpAdd, '+', [](double a, double v) { return a + v; },
      [](double a, double v) {
          const double p = v * kPercentFactor;
@@ -58,17 +59,13 @@ constexpr std::array<PendingOperator, 4> kPendingOperators{{
      [](double a, double v) { return a / (v * kPercentFactor); }},
 }};
 
-const PendingOperator* FindPending(const CCalcEngine& calc) {
-    for (const PendingOperator& op : kPendingOperators)
+const OperatorRow* FindPending(const CCalcEngine& calc) {
+    for (const OperatorRow& op : kOperatorRows)
         if (calc.*op.flag) return &op;
     return nullptr;
 }
 
-// Unit flags and buttons, indexed like units::Unit.
-constexpr std::array<std::int32_t CCalcEngine::*, units::kUnitCount> kUnitFlags{
-    &CCalcEngine::m_bUnitPa, &CCalcEngine::m_bUnitMbar, &CCalcEngine::m_bUnitTorr, &CCalcEngine::m_bUnitAtm};
-constexpr std::array<int, units::kUnitCount> kUnitButtons{IDC_UNIT_PA, IDC_UNIT_MBAR, IDC_UNIT_TORR,
-                                                          IDC_UNIT_ATM};
+static_assert(std::size(kUnitFlags) == units::kUnitCount);
 
 bool IsLoneZero(const std::string& text) {
     return text == "0";
@@ -83,21 +80,10 @@ void CCalcEngine::InitCalculatorState() {
         g_bFirstInit = 0;
         m_window.SetUnitButton(IDC_UNIT_PA, true);
     }
+    // Every field to its start value: nothing pending, unit Pa, display "0".
+    static_cast<CalcState&>(*this) = CalcState{};
     m_strDisplay = "0";
     m_window.WriteDisplay(m_strDisplay);
-    m_dAccum = 0.0;
-    m_dMemory = 0.0;
-    m_bError = 0;
-    m_bPoint = 0;
-    m_bExpMode = 0;
-    m_bAwaitExpSign = 0;
-    m_bAwaitExpDigit = 0;
-    m_bNewEntry = 0;
-    ClearOperators();
-    for (int u = 0; u < units::kUnitCount; ++u) this->*kUnitFlags[u] = u == units::kPa;
-    m_nMantDigits = 0;
-    m_nExpDigits = 0;
-    m_bOperandShown = 0;
     ShowMemory();
 }
 
@@ -160,7 +146,7 @@ void CCalcEngine::EnterDigit(int digit) {
     if (m_bNewEntry) {
         m_bNewEntry = 0;
         ResetDisplay();
-    } else if (m_bExpMode ? m_nExpDigits >= 3 : m_nMantDigits >= 10) {
+    } else if (m_bExpMode ? m_nExpDigits >= kMaxExponentDigits : m_nMantDigits >= kMaxMantissaDigits) {
         return;
     }
     const char c = static_cast<char>('0' + digit);
@@ -309,7 +295,7 @@ void CCalcEngine::OnEqual() {
 }
 
 void CCalcEngine::ApplyPending(bool recordBare) {
-    if (const PendingOperator* op = FindPending(*this)) {
+    if (const OperatorRow* op = FindPending(*this)) {
         AddTapeLine(op->tapeChar);
         const double v = ParseNumber(m_strDisplay);
         m_dAccum = op->apply(m_dAccum, v);
@@ -328,6 +314,11 @@ void CCalcEngine::ShowResult() {
     m_window.WriteDisplay(m_strDisplay);
 }
 
+char CCalcEngine::PendingOperator() const {
+    const OperatorRow* op = FindPending(*this);
+    return op ? op->tapeChar : '\0';
+}
+
 void CCalcEngine::EndEntry() {
     m_bNewEntry = 1;
     m_bExpMode = 0;
@@ -335,7 +326,7 @@ void CCalcEngine::EndEntry() {
 }
 
 void CCalcEngine::ClearOperators() {
-    for (const PendingOperator& op : kPendingOperators) this->*op.flag = 0;
+    for (const OperatorRow& op : kOperatorRows) this->*op.flag = 0;
 }
 
 // ---- Percent and square root ----
@@ -344,7 +335,7 @@ void CCalcEngine::OnPercent() {
     if (m_bError || m_bAwaitExpSign || m_bAwaitExpDigit) return;
     m_bOperandShown = 0;
     m_strDisplay = m_window.ReadDisplay();
-    const PendingOperator* op = FindPending(*this);
+    const OperatorRow* op = FindPending(*this);
     if (op) AddTapeLine(op->tapeChar);
     const double v = ParseNumber(m_strDisplay);
     m_dAccum = op ? op->percent(m_dAccum, v) : v * kPercentFactor;
@@ -441,19 +432,19 @@ void CCalcEngine::OnUnitAtm() {
     ChangeUnit(units::kAtm);
 }
 
-int CCalcEngine::CurrentUnit() const {
+units::Unit CCalcEngine::CurrentUnit() const {
     for (int u = 0; u < units::kUnitCount; ++u)
-        if (this->*kUnitFlags[u]) return u;
+        if (this->*kUnitFlags[u]) return static_cast<units::Unit>(u);
     return units::kPa; // unreachable while exactly one unit flag is set
 }
 
 void CCalcEngine::ChangeUnit(int target) {
     if (this->*kUnitFlags[target]) return;
-    for (int u = 0; u < units::kUnitCount; ++u) m_window.SetUnitButton(kUnitButtons[u], u == target);
+    for (int u = 0; u < units::kUnitCount; ++u) m_window.SetUnitButton(units::kUnitButtonIds[u], u == target);
     if (!m_bError && !m_bAwaitExpSign && !m_bAwaitExpDigit) {
         m_strDisplay = m_window.ReadDisplay();
         double v = ParseNumber(m_strDisplay);
-        v = units::Convert(v, static_cast<units::Unit>(CurrentUnit()), static_cast<units::Unit>(target));
+        v = units::Convert(v, CurrentUnit(), static_cast<units::Unit>(target));
         m_strDisplay = FormatNumber(v);
         m_window.WriteDisplay(m_strDisplay);
         EndEntry();

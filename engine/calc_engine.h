@@ -1,8 +1,11 @@
-// The calculator engine: the calculator state and every key operation of the main
-// window. The window class CCalcDlg of each window layer derives from CCalcEngine, so
-// these handlers are its members; the engine reaches the window only through IWindowOps.
+// The calculator engine: it holds the calculator state (CalcState) and has every key
+// operation of the main window. The window class CCalcDlg of each window layer derives
+// from CCalcEngine, so these handlers are its members; the engine reaches the window only
+// through IWindowOps.
 #pragma once
 
+#include "calc_state.h"
+#include "units.h"
 #include "window_ops.h"
 
 #include <cstdint>
@@ -14,7 +17,7 @@ namespace kesvo {
 // Process-wide: 1 until the first InitCalculatorState has checked the Pa button.
 extern std::int32_t g_bFirstInit;
 
-class CCalcEngine {
+class CCalcEngine : public CalcState {
 public:
     explicit CCalcEngine(IWindowOps& window) : m_window(window) {}
     CCalcEngine(const CCalcEngine&) = delete;
@@ -70,6 +73,12 @@ public:
     void OnUnitTorr();
     void OnUnitAtm();
 
+    // Read-only views of the state.
+    const CalcState& State() const { return *this; }
+    units::Unit CurrentUnit() const;
+    // The pending operator as the tape writes it ('+', '-', '*', '/'), or '\0' for none.
+    char PendingOperator() const;
+
 protected:
     void ApplyPending(bool recordBare);
     void AddTapeLine(char op);
@@ -84,33 +93,6 @@ private:
     void EndEntry();
     void ClearOperators();
     void ClearEntry();
-    int CurrentUnit() const;
-
-public:
-    // The calculator state, in this order. Flags hold 0 or 1.
-    std::string m_strDisplay;
-    std::int32_t m_bError = 0;
-    std::int32_t m_bPoint = 0;
-    std::int32_t m_bExpMode = 0;
-    std::int32_t m_bAwaitExpSign = 0;
-    std::int32_t m_bAwaitExpDigit = 0;
-    std::int32_t m_bNewEntry = 0;
-    std::int32_t m_bOpAdd = 0;
-    std::int32_t m_bOpSub = 0;
-    std::int32_t m_bOpMul = 0;
-    std::int32_t m_bOpDiv = 0;
-    std::int32_t m_bUnitPa = 1;
-    std::int32_t m_bUnitMbar = 0;
-    std::int32_t m_bUnitTorr = 0;
-    std::int32_t m_bUnitAtm = 0;
-    double m_dAccum = 0.0;
-    double m_dMemory = 0.0;
-    std::int32_t m_nMantDigits = 0;
-    std::int32_t m_nExpDigits = 0;
-    // Set while the display holds an operand that "√", "MR", a unit conversion or
-    // "+/-" on a result put there: an operator key then evaluates it instead of
-    // replacing the pending operator.
-    std::int32_t m_bOperandShown = 0;
 };
 
 } // namespace kesvo

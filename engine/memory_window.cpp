@@ -1,20 +1,15 @@
 #include "memory_window.h"
 
-#include "resource.h"
+#include "units.h"
 
 #include <cstddef>
 
 namespace kesvo {
-namespace {
-
-constexpr int kUnitButtonIds[] = {IDC_UNIT_PA, IDC_UNIT_MBAR, IDC_UNIT_TORR, IDC_UNIT_ATM};
-
-} // namespace
 
 void CMemoryWindow::SetUnitButton(int id, bool checked) {
     // Ids that are not unit buttons have no check state here.
     for (std::size_t i = 0; i < unitChecked.size(); ++i)
-        if (kUnitButtonIds[i] == id) unitChecked[i] = checked;
+        if (units::kUnitButtonIds[i] == id) unitChecked[i] = checked;
 }
 
 int CMemoryWindow::CheckedUnit() const {

@@ -1,6 +1,7 @@
 // The window operations in memory: two texts, a list of lines, four check states.
 #pragma once
 
+#include "units.h"
 #include "window_ops.h"
 
 #include <array>
@@ -14,7 +15,7 @@ public:
     std::string display;
     std::string memoryDisplay;
     std::deque<std::string> tape;
-    std::array<bool, 4> unitChecked{}; // Pa, mbar, Torr, atm
+    std::array<bool, units::kUnitCount> unitChecked{}; // Pa, mbar, Torr, atm
     int shownTapeLine = -1;
     std::string displayFont;
 

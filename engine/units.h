@@ -3,14 +3,21 @@
 // not the standard ones; every factor is written once here and read by one loop.
 #pragma once
 
+#include "resource.h"
+
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace kesvo::units {
 
 // Unit indices, in button and menu order.
 enum Unit : int { kPa = 0, kMbar = 1, kTorr = 2, kAtm = 3 };
 inline constexpr int kUnitCount = 4;
+// Their names, as the keys and kesvo-keys write them, and their buttons, in the same order.
+inline constexpr std::array<std::string_view, kUnitCount> kUnitNames{"Pa", "mbar", "Torr", "atm"};
+inline constexpr std::array<int, kUnitCount> kUnitButtonIds{IDC_UNIT_PA, IDC_UNIT_MBAR, IDC_UNIT_TORR,
+                                                            IDC_UNIT_ATM};
 
 // Single factors.
 inline constexpr double kMbarPerPa = 0.01;

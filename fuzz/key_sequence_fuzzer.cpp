@@ -26,6 +26,8 @@
 #include "calc_engine.h"
 #include "display_codec.h"
 #include "display_text_shapes.h"
+#include "entry_limits.h"
+#include "key_names.h"
 #include "memory_window.h"
 #include "resource.h"
 #include "units.h"
@@ -84,82 +86,37 @@ public:
     void SetDisplayFont(std::string_view) override { fault = "the engine set the display font"; }
 };
 
-// The flags of the state, in their order, and the operator and unit flags among them.
-constexpr std::array kFlags = {
-    &CCalcEngine::m_bError,        &CCalcEngine::m_bPoint,         &CCalcEngine::m_bExpMode,
-    &CCalcEngine::m_bAwaitExpSign, &CCalcEngine::m_bAwaitExpDigit, &CCalcEngine::m_bNewEntry,
-    &CCalcEngine::m_bOpAdd,        &CCalcEngine::m_bOpSub,         &CCalcEngine::m_bOpMul,
-    &CCalcEngine::m_bOpDiv,        &CCalcEngine::m_bUnitPa,        &CCalcEngine::m_bUnitMbar,
-    &CCalcEngine::m_bUnitTorr,     &CCalcEngine::m_bUnitAtm,       &CCalcEngine::m_bOperandShown,
-};
-constexpr std::array kOperatorFlags = {&CCalcEngine::m_bOpAdd, &CCalcEngine::m_bOpSub, &CCalcEngine::m_bOpMul,
-                                       &CCalcEngine::m_bOpDiv};
-constexpr std::array kUnitFlags = {&CCalcEngine::m_bUnitPa, &CCalcEngine::m_bUnitMbar,
-                                   &CCalcEngine::m_bUnitTorr, &CCalcEngine::m_bUnitAtm};
-constexpr char kOperatorChars[] = {'+', '-', '*', '/'};
-
-// Everything a key could change, with doubles by their bits and the tape by its count of
-// appends and drops (the only two ways it changes).
+// Everything a key could change: the state (doubles by their bits), the window, and the
+// tape by its count of appends and drops (the only two ways it changes).
 struct Snapshot {
-    std::string display;
-    std::array<std::int32_t, kFlags.size()> flags{};
-    std::uint64_t accum = 0;
-    std::uint64_t memory = 0;
-    std::int32_t mantDigits = 0;
-    std::int32_t expDigits = 0;
+    kesvo::CalcState state;
     std::string windowDisplay;
     std::string memoryDisplay;
-    std::array<bool, 4> units{};
+    std::array<bool, kesvo::units::kUnitCount> units{};
     int shownTapeLine = -1;
     std::uint64_t appends = 0;
     std::uint64_t drops = 0;
 
-    bool operator==(const Snapshot&) const = default;
+    bool operator==(const Snapshot& o) const {
+        return kesvo::SameState(state, o.state) && windowDisplay == o.windowDisplay &&
+               memoryDisplay == o.memoryDisplay && units == o.units && shownTapeLine == o.shownTapeLine &&
+               appends == o.appends && drops == o.drops;
+    }
 };
 
 Snapshot Take(const CCalcEngine& e, const ObservedWindow& w) {
-    Snapshot s;
-    s.display = e.m_strDisplay;
-    for (std::size_t i = 0; i < kFlags.size(); ++i) s.flags[i] = e.*kFlags[i];
-    s.accum = std::bit_cast<std::uint64_t>(e.m_dAccum);
-    s.memory = std::bit_cast<std::uint64_t>(e.m_dMemory);
-    s.mantDigits = e.m_nMantDigits;
-    s.expDigits = e.m_nExpDigits;
-    s.windowDisplay = w.mem.display;
-    s.memoryDisplay = w.mem.memoryDisplay;
-    s.units = w.mem.unitChecked;
-    s.shownTapeLine = w.mem.shownTapeLine;
-    s.appends = w.appends;
-    s.drops = w.drops;
-    return s;
+    return {e.State(), w.mem.display, w.mem.memoryDisplay, w.mem.unitChecked, w.mem.shownTapeLine,
+            w.appends, w.drops};
 }
 
-// The state as it was before the key, read through the same member names.
-struct Before {
-    std::string display;
-    std::int32_t error, point, expMode, awaitSign, awaitDigit, newEntry, operandShown;
-    int pendingOp; // 0..3, or -1
+// The state as it was before the key, with its pending operator and unit.
+struct Before : kesvo::CalcState {
+    char pendingOp; // '+', '-', '*', '/', or '\0'
     int unit;
-    double accum, memory;
-    std::int32_t mantDigits, expDigits;
 };
 
-int PendingOperator(const CCalcEngine& e) {
-    for (std::size_t i = 0; i < kOperatorFlags.size(); ++i)
-        if (e.*kOperatorFlags[i]) return static_cast<int>(i);
-    return -1;
-}
-
-int CurrentUnit(const CCalcEngine& e) {
-    for (std::size_t i = 0; i < kUnitFlags.size(); ++i)
-        if (e.*kUnitFlags[i]) return static_cast<int>(i);
-    return -1;
-}
-
 Before Remember(const CCalcEngine& e) {
-    return {e.m_strDisplay,     e.m_bError,    e.m_bPoint,        e.m_bExpMode,       e.m_bAwaitExpSign,
-            e.m_bAwaitExpDigit, e.m_bNewEntry, e.m_bOperandShown, PendingOperator(e), CurrentUnit(e),
-            e.m_dAccum,         e.m_dMemory,   e.m_nMantDigits,   e.m_nExpDigits};
+    return {e.State(), e.PendingOperator(), e.CurrentUnit()};
 }
 
 // Guard conditions, one bit each.
@@ -194,59 +151,78 @@ enum class Kind {
     AllClear
 };
 
+// A key by its name in the table of key names, which gives its handler.
 struct Key {
     const char* name;
-    void (CCalcEngine::*press)();
     Kind kind;
     unsigned refusedWhile;
-    int arg; // digit, operator index, unit index, or +1 / -1 for M+ / M-
+    int arg; // digit, operator character, unit index, or +1 / -1 for M+ / M-
 };
 
 constexpr unsigned kDigitGuard = kIfError | kIfDigitLimit;
 constexpr Key kKeys[] = {
-    {"0", &CCalcEngine::OnDigit0, Kind::Digit, kDigitGuard | kIfDisplayZero, 0},
-    {"1", &CCalcEngine::OnDigit1, Kind::Digit, kDigitGuard, 1},
-    {"2", &CCalcEngine::OnDigit2, Kind::Digit, kDigitGuard, 2},
-    {"3", &CCalcEngine::OnDigit3, Kind::Digit, kDigitGuard, 3},
-    {"4", &CCalcEngine::OnDigit4, Kind::Digit, kDigitGuard, 4},
-    {"5", &CCalcEngine::OnDigit5, Kind::Digit, kDigitGuard, 5},
-    {"6", &CCalcEngine::OnDigit6, Kind::Digit, kDigitGuard, 6},
-    {"7", &CCalcEngine::OnDigit7, Kind::Digit, kDigitGuard, 7},
-    {"8", &CCalcEngine::OnDigit8, Kind::Digit, kDigitGuard, 8},
-    {"9", &CCalcEngine::OnDigit9, Kind::Digit, kDigitGuard, 9},
-    {".", &CCalcEngine::OnPoint, Kind::Point, kIfError | kIfPoint | kIfExpMode, 0},
-    {"EXP", &CCalcEngine::OnExp, Kind::Exp, kIfError | kIfNewEntry | kIfExpMode | kIfDisplayZero, 0},
-    {"+/-", &CCalcEngine::OnSign, Kind::Sign, kIfError | kIfDisplayZero, 0},
-    {"+", &CCalcEngine::OnAdd, Kind::AddSub, kIfError | kIfAwaitDigit, 0},
-    {"-", &CCalcEngine::OnSub, Kind::AddSub, kIfError | kIfAwaitDigit, 1},
-    {"*", &CCalcEngine::OnMul, Kind::MulDiv, kIfError | kIfAwaiting, 2},
-    {"/", &CCalcEngine::OnDiv, Kind::MulDiv, kIfError | kIfAwaiting, 3},
-    {"=", &CCalcEngine::OnEqual, Kind::Equal, kIfError | kIfAwaiting, 0},
-    {"%", &CCalcEngine::OnPercent, Kind::Percent, kIfError | kIfAwaiting, 0},
-    {"sqrt", &CCalcEngine::OnSqrt, Kind::Sqrt, kIfError | kIfAwaiting, 0},
-    {"MC", &CCalcEngine::OnMemClear, Kind::MemClear, kIfError, 0},
-    {"MR", &CCalcEngine::OnMemRecall, Kind::MemRecall, kIfError, 0},
-    {"M+", &CCalcEngine::OnMemAdd, Kind::MemAddSub, kIfError | kIfAwaiting, +1},
-    {"M-", &CCalcEngine::OnMemSub, Kind::MemAddSub, kIfError | kIfAwaiting, -1},
-    {"Pa", &CCalcEngine::OnUnitPa, Kind::Unit, kIfOwnUnit, kesvo::units::kPa},
-    {"mbar", &CCalcEngine::OnUnitMbar, Kind::Unit, kIfOwnUnit, kesvo::units::kMbar},
-    {"Torr", &CCalcEngine::OnUnitTorr, Kind::Unit, kIfOwnUnit, kesvo::units::kTorr},
-    {"atm", &CCalcEngine::OnUnitAtm, Kind::Unit, kIfOwnUnit, kesvo::units::kAtm},
-    {"C", &CCalcEngine::OnClear, Kind::Clear, 0, 0},
-    {"AC", &CCalcEngine::OnAllClear, Kind::AllClear, 0, 0},
+    {"0", Kind::Digit, kDigitGuard | kIfDisplayZero, 0},
+    {"1", Kind::Digit, kDigitGuard, 1},
+    {"2", Kind::Digit, kDigitGuard, 2},
+    {"3", Kind::Digit, kDigitGuard, 3},
+    {"4", Kind::Digit, kDigitGuard, 4},
+    {"5", Kind::Digit, kDigitGuard, 5},
+    {"6", Kind::Digit, kDigitGuard, 6},
+    {"7", Kind::Digit, kDigitGuard, 7},
+    {"8", Kind::Digit, kDigitGuard, 8},
+    {"9", Kind::Digit, kDigitGuard, 9},
+    {".", Kind::Point, kIfError | kIfPoint | kIfExpMode, 0},
+    {"EXP", Kind::Exp, kIfError | kIfNewEntry | kIfExpMode | kIfDisplayZero, 0},
+    {"+/-", Kind::Sign, kIfError | kIfDisplayZero, 0},
+    {"+", Kind::AddSub, kIfError | kIfAwaitDigit, '+'},
+    {"-", Kind::AddSub, kIfError | kIfAwaitDigit, '-'},
+    {"*", Kind::MulDiv, kIfError | kIfAwaiting, '*'},
+    {"/", Kind::MulDiv, kIfError | kIfAwaiting, '/'},
+    {"=", Kind::Equal, kIfError | kIfAwaiting, 0},
+    {"%", Kind::Percent, kIfError | kIfAwaiting, 0},
+    {"sqrt", Kind::Sqrt, kIfError | kIfAwaiting, 0},
+    {"MC", Kind::MemClear, kIfError, 0},
+    {"MR", Kind::MemRecall, kIfError, 0},
+    {"M+", Kind::MemAddSub, kIfError | kIfAwaiting, +1},
+    {"M-", Kind::MemAddSub, kIfError | kIfAwaiting, -1},
+    {"Pa", Kind::Unit, kIfOwnUnit, kesvo::units::kPa},
+    {"mbar", Kind::Unit, kIfOwnUnit, kesvo::units::kMbar},
+    {"Torr", Kind::Unit, kIfOwnUnit, kesvo::units::kTorr},
+    {"atm", Kind::Unit, kIfOwnUnit, kesvo::units::kAtm},
+    {"C", Kind::Clear, 0, 0},
+    {"AC", Kind::AllClear, 0, 0},
 };
 constexpr std::size_t kKeyCount = std::size(kKeys);
 
+// The handlers of kKeys, in its order.
+const std::array<kesvo::KeyHandler, kKeyCount>& Presses() {
+    static const auto presses = [] {
+        std::array<kesvo::KeyHandler, kKeyCount> found{};
+        for (std::size_t i = 0; i < kKeyCount; ++i) {
+            const kesvo::KeyName* key = kesvo::FindKey(kKeys[i].name);
+            if (!key) {
+                std::fprintf(stderr, "*** the key %s has no handler\n", kKeys[i].name);
+                std::abort();
+            }
+            found[i] = key->press;
+        }
+        return found;
+    }();
+    return presses;
+}
+
 unsigned Conditions(const Before& b, const Key& key) {
     unsigned c = 0;
-    if (b.error) c |= kIfError;
-    if (b.newEntry) c |= kIfNewEntry;
-    if (b.expMode) c |= kIfExpMode;
-    if (b.point) c |= kIfPoint;
-    if (b.awaitSign) c |= kIfAwaitSign;
-    if (b.awaitDigit) c |= kIfAwaitDigit;
-    if (b.display == "0") c |= kIfDisplayZero;
-    if (!b.newEntry && (b.expMode ? b.expDigits >= 3 : b.mantDigits >= 10)) c |= kIfDigitLimit;
+    if (b.m_bError) c |= kIfError;
+    if (b.m_bNewEntry) c |= kIfNewEntry;
+    if (b.m_bExpMode) c |= kIfExpMode;
+    if (b.m_bPoint) c |= kIfPoint;
+    if (b.m_bAwaitExpSign) c |= kIfAwaitSign;
+    if (b.m_bAwaitExpDigit) c |= kIfAwaitDigit;
+    if (b.m_strDisplay == "0") c |= kIfDisplayZero;
+    if (!b.m_bNewEntry && (b.m_bExpMode ? b.m_nExpDigits >= kesvo::kMaxExponentDigits
+                                        : b.m_nMantDigits >= kesvo::kMaxMantissaDigits))
+        c |= kIfDigitLimit;
     if (key.kind == Kind::Unit && b.unit == key.arg) c |= kIfOwnUnit;
     return c;
 }
@@ -257,15 +233,9 @@ std::vector<const Key*> g_pressed;
 [[noreturn]] void Fail(const char* what, const CCalcEngine& e, const ObservedWindow& w) {
     std::fprintf(stderr, "\n*** key sequence check failed: %s\n*** keys:", what);
     for (const Key* k : g_pressed) std::fprintf(stderr, " %s", k->name);
-    std::fprintf(stderr,
-                 "\n*** display \"%s\" window \"%s\" memory display \"%s\" accum %.17g memory %.17g\n"
-                 "*** error %d point %d exp %d sign %d digit %d new %d ops %d%d%d%d units %d%d%d%d "
-                 "operand %d counters %d %d tape %zu\n",
-                 e.m_strDisplay.c_str(), w.mem.display.c_str(), w.mem.memoryDisplay.c_str(), e.m_dAccum,
-                 e.m_dMemory, e.m_bError, e.m_bPoint, e.m_bExpMode, e.m_bAwaitExpSign, e.m_bAwaitExpDigit,
-                 e.m_bNewEntry, e.m_bOpAdd, e.m_bOpSub, e.m_bOpMul, e.m_bOpDiv, e.m_bUnitPa, e.m_bUnitMbar,
-                 e.m_bUnitTorr, e.m_bUnitAtm, e.m_bOperandShown, e.m_nMantDigits, e.m_nExpDigits,
-                 w.mem.tape.size());
+    std::fprintf(stderr, "\n*** window \"%s\" memory display \"%s\" tape %zu\n*** %s\n",
+                 w.mem.display.c_str(), w.mem.memoryDisplay.c_str(), w.mem.tape.size(),
+                 kesvo::DescribeState(e.State()).c_str());
     for (const std::string& line : w.mem.tape) std::fprintf(stderr, "*** |%s|\n", line.c_str());
     std::abort();
 }
@@ -288,18 +258,21 @@ bool SameDouble(double a, double b) {
 // The invariants and text shapes that hold after every key.
 void CheckState(const CCalcEngine& e, const ObservedWindow& w) {
     REQUIRE(w.fault == nullptr, w.fault);
-    for (auto flag : kFlags) REQUIRE(e.*flag == 0 || e.*flag == 1, "a flag holds neither 0 nor 1");
+    for (auto flag : kesvo::kStateFlags)
+        REQUIRE(e.*flag == 0 || e.*flag == 1, "a flag holds neither 0 nor 1");
     int ops = 0, units = 0;
-    for (auto flag : kOperatorFlags) ops += e.*flag;
-    for (auto flag : kUnitFlags) units += e.*flag;
+    for (auto flag : kesvo::kOperatorFlags) ops += e.*flag;
+    for (auto flag : kesvo::kUnitFlags) units += e.*flag;
     REQUIRE(ops <= 1, "more than one operator pending");
     REQUIRE(units == 1, "not exactly one unit");
-    REQUIRE(w.mem.CheckedUnit() == CurrentUnit(e), "the pushed-in unit button is not the current unit");
+    REQUIRE(w.mem.CheckedUnit() == e.CurrentUnit(), "the pushed-in unit button is not the current unit");
     REQUIRE(!(e.m_bAwaitExpSign && e.m_bAwaitExpDigit), "awaiting an exponent sign and digit at once");
     REQUIRE(!(e.m_bAwaitExpSign || e.m_bAwaitExpDigit) || e.m_bExpMode,
             "awaiting exponent input outside EXP");
-    REQUIRE(e.m_nMantDigits >= 0 && e.m_nMantDigits <= 10, "mantissa digit counter out of 0..10");
-    REQUIRE(e.m_nExpDigits >= 0 && e.m_nExpDigits <= 3, "exponent digit counter out of 0..3");
+    REQUIRE(e.m_nMantDigits >= 0 && e.m_nMantDigits <= kesvo::kMaxMantissaDigits,
+            "mantissa digit counter out of its range");
+    REQUIRE(e.m_nExpDigits >= 0 && e.m_nExpDigits <= kesvo::kMaxExponentDigits,
+            "exponent digit counter out of its range");
     REQUIRE(e.m_strDisplay == w.mem.display, "the main display differs from the display text");
     REQUIRE(!e.m_bError || e.m_bNewEntry, "an error with no result on display");
     REQUIRE(e.m_strDisplay != "ERROR" || e.m_bError, "ERROR on display without the error state");
@@ -365,28 +338,28 @@ bool IsDoneAlready(const Key& key, const Before& b) {
     case Kind::AllClear:
         return true;
     case Kind::MemClear:
-        return std::bit_cast<std::uint64_t>(b.memory) == 0;
+        return std::bit_cast<std::uint64_t>(b.m_dMemory) == 0;
     case Kind::MemRecall:
-        return b.newEntry && b.operandShown;
+        return b.m_bNewEntry && b.m_bOperandShown;
     case Kind::AddSub:
     case Kind::MulDiv:
-        return b.newEntry && !b.operandShown && !b.awaitSign && b.pendingOp == key.arg;
+        return b.m_bNewEntry && !b.m_bOperandShown && !b.m_bAwaitExpSign && b.pendingOp == key.arg;
     case Kind::MemAddSub:
-        return b.newEntry != 0;
+        return b.m_bNewEntry != 0;
     default:
         return false;
     }
 }
 
-double Combine(int op, double accum, double v) {
+double Combine(char op, double accum, double v) {
     switch (op) {
-    case 0:
+    case '+':
         return accum + v;
-    case 1:
+    case '-':
         return accum - v;
-    case 2:
+    case '*':
         return v * accum;
-    case 3:
+    case '/':
         return accum / v;
     default:
         return v;
@@ -394,16 +367,16 @@ double Combine(int op, double accum, double v) {
 }
 
 // Percent with the pending operator: + and - take the percentage of the accumulator.
-double Percent(int op, double accum, double v) {
+double Percent(char op, double accum, double v) {
     const double p = v * 0.01;
     switch (op) {
-    case 0:
+    case '+':
         return accum + accum * p;
-    case 1:
+    case '-':
         return accum - accum * p;
-    case 2:
+    case '*':
         return (v * accum) * 0.01;
-    case 3:
+    case '/':
         return accum / p;
     default:
         return p;
@@ -413,13 +386,13 @@ double Percent(int op, double accum, double v) {
 // An evaluation ("＝", "％", an operator key) with the operand text as it stood before.
 void CheckEvaluated(const CCalcEngine& e, const ObservedWindow& w, const Before& b, double expected,
                     std::uint64_t lines, char resultOp, bool recordBare) {
-    const std::uint64_t operandLines = (b.pendingOp >= 0 || recordBare) ? 1 : 0;
+    const std::uint64_t operandLines = (b.pendingOp != '\0' || recordBare) ? 1 : 0;
     REQUIRE(lines == operandLines + (resultOp ? 1 : 0), "an evaluation wrote the wrong number of tape lines");
     const auto tape = NewLines(e, w, lines);
     if (operandLines) {
-        REQUIRE(tape.front().op == (b.pendingOp >= 0 ? kOperatorChars[b.pendingOp] : ' '),
+        REQUIRE(tape.front().op == (b.pendingOp != '\0' ? b.pendingOp : ' '),
                 "the operand line has the wrong operator");
-        REQUIRE(tape.front().text == b.display, "the operand line does not show the operand as typed");
+        REQUIRE(tape.front().text == b.m_strDisplay, "the operand line does not show the operand as typed");
     }
     if (resultOp)
         REQUIRE(tape.back().op == resultOp && tape.back().text == e.m_strDisplay,
@@ -439,41 +412,41 @@ void CheckAccepted(const Key& key, const Before& b, const Snapshot& before, cons
     const std::uint64_t lines = after.appends - before.appends;
     bool accumMayChange = false, memoryMayChange = false, opsMayChange = false;
     const bool unitKey = key.kind == Kind::Unit;
-    const bool countersMayChange = key.kind == Kind::Digit || (key.kind == Kind::Point && b.newEntry) ||
+    const bool countersMayChange = key.kind == Kind::Digit || (key.kind == Kind::Point && b.m_bNewEntry) ||
                                    key.kind == Kind::Clear || key.kind == Kind::AllClear;
-    const double v = CCalcEngine::ParseNumber(b.display);
+    const double v = CCalcEngine::ParseNumber(b.m_strDisplay);
 
     switch (key.kind) {
     case Kind::Digit: {
         const std::string digit(1, static_cast<char>('0' + key.arg));
-        REQUIRE(e.m_strDisplay == ((b.newEntry || b.display == "0") ? digit : b.display + digit),
+        REQUIRE(e.m_strDisplay == ((b.m_bNewEntry || b.m_strDisplay == "0") ? digit : b.m_strDisplay + digit),
                 "a digit key built the wrong text");
         REQUIRE(!e.m_bNewEntry && !e.m_bAwaitExpSign && !e.m_bAwaitExpDigit && !e.m_bOperandShown,
                 "a digit key left the entry flags wrong");
         break;
     }
     case Kind::Point:
-        REQUIRE(e.m_strDisplay == (b.newEntry ? std::string("0.") : b.display + "."),
+        REQUIRE(e.m_strDisplay == (b.m_bNewEntry ? std::string("0.") : b.m_strDisplay + "."),
                 "the point built the wrong text");
         REQUIRE(e.m_bPoint && !e.m_bNewEntry && !e.m_bOperandShown, "the point left the entry flags wrong");
-        if (b.newEntry)
+        if (b.m_bNewEntry)
             REQUIRE(e.m_nMantDigits == 0 && e.m_nExpDigits == 0, "a new number kept old digit counts");
         break;
     case Kind::Exp:
-        REQUIRE(e.m_strDisplay == b.display + "e" && e.m_bExpMode && e.m_bAwaitExpSign,
+        REQUIRE(e.m_strDisplay == b.m_strDisplay + "e" && e.m_bExpMode && e.m_bAwaitExpSign,
                 "EXP did not start an exponent");
-        REQUIRE(e.m_bOperandShown == b.operandShown, "EXP changed the operand flag");
+        REQUIRE(e.m_bOperandShown == b.m_bOperandShown, "EXP changed the operand flag");
         break;
     case Kind::Sign: {
-        const bool wasNegative = !b.display.empty() && b.display.front() == '-';
-        if (b.newEntry) {
+        const bool wasNegative = !b.m_strDisplay.empty() && b.m_strDisplay.front() == '-';
+        if (b.m_bNewEntry) {
             REQUIRE(!e.m_strDisplay.empty() && (e.m_strDisplay.front() == '-') != wasNegative,
                     "+/- did not flip the sign of a result");
             REQUIRE(e.m_bOperandShown, "+/- on a result did not make it an operand");
         } else {
-            REQUIRE(e.m_strDisplay == (wasNegative ? b.display.substr(1) : "-" + b.display),
+            REQUIRE(e.m_strDisplay == (wasNegative ? b.m_strDisplay.substr(1) : "-" + b.m_strDisplay),
                     "+/- changed more than the sign of a number being typed");
-            REQUIRE(e.m_bOperandShown == b.operandShown, "+/- while typing changed the operand flag");
+            REQUIRE(e.m_bOperandShown == b.m_bOperandShown, "+/- while typing changed the operand flag");
         }
         break;
     }
@@ -481,34 +454,35 @@ void CheckAccepted(const Key& key, const Before& b, const Snapshot& before, cons
     case Kind::MulDiv:
         opsMayChange = true;
         REQUIRE(!e.m_bOperandShown, "an operator key left the operand flag set");
-        if (key.kind == Kind::AddSub && b.awaitSign) {
-            REQUIRE(e.m_strDisplay == b.display + kOperatorChars[key.arg] && !e.m_bAwaitExpSign &&
+        if (key.kind == Kind::AddSub && b.m_bAwaitExpSign) {
+            REQUIRE(e.m_strDisplay == b.m_strDisplay + static_cast<char>(key.arg) && !e.m_bAwaitExpSign &&
                         e.m_bAwaitExpDigit,
                     "the exponent sign was typed wrongly");
-            REQUIRE(PendingOperator(e) == b.pendingOp && lines == 0, "the exponent sign evaluated");
-        } else if (b.newEntry && b.pendingOp >= 0 && !b.operandShown) {
-            REQUIRE(PendingOperator(e) == key.arg && lines == 0 && e.m_strDisplay == b.display,
+            REQUIRE(e.PendingOperator() == b.pendingOp && lines == 0, "the exponent sign evaluated");
+        } else if (b.m_bNewEntry && b.pendingOp != '\0' && !b.m_bOperandShown) {
+            REQUIRE(e.PendingOperator() == key.arg && lines == 0 && e.m_strDisplay == b.m_strDisplay,
                     "an operator key did more than replace the pending operator");
         } else {
             accumMayChange = true;
-            CheckEvaluated(e, w, b, Combine(b.pendingOp, b.accum, v), lines, 0, true);
-            REQUIRE(PendingOperator(e) == key.arg, "the operator key is not pending after it");
+            CheckEvaluated(e, w, b, Combine(b.pendingOp, b.m_dAccum, v), lines, 0, true);
+            REQUIRE(e.PendingOperator() == key.arg, "the operator key is not pending after it");
         }
         break;
     case Kind::Equal:
         accumMayChange = opsMayChange = true;
-        CheckEvaluated(e, w, b, Combine(b.pendingOp, b.accum, v), lines, '=', false);
-        REQUIRE(PendingOperator(e) == -1, "an operator is pending after =");
+        CheckEvaluated(e, w, b, Combine(b.pendingOp, b.m_dAccum, v), lines, '=', false);
+        REQUIRE(e.PendingOperator() == '\0', "an operator is pending after =");
         break;
     case Kind::Percent:
         accumMayChange = opsMayChange = true;
-        CheckEvaluated(e, w, b, Percent(b.pendingOp, b.accum, v), lines, '%', false);
-        REQUIRE(PendingOperator(e) == -1, "an operator is pending after %");
+        CheckEvaluated(e, w, b, Percent(b.pendingOp, b.m_dAccum, v), lines, '%', false);
+        REQUIRE(e.PendingOperator() == '\0', "an operator is pending after %");
         break;
     case Kind::Sqrt: {
         REQUIRE(lines == 2, "the square root did not write two tape lines");
         const auto tape = NewLines(e, w, lines);
-        REQUIRE(tape[0].op == ' ' && tape[0].text == b.display, "the square root's operand line is wrong");
+        REQUIRE(tape[0].op == ' ' && tape[0].text == b.m_strDisplay,
+                "the square root's operand line is wrong");
         REQUIRE(tape[1].op == 's' && tape[1].text == e.m_strDisplay,
                 "the square root's result line is wrong");
         // Roots strictly between 0.999999994 and 1.000000015 show as exactly 1; the root
@@ -525,35 +499,36 @@ void CheckAccepted(const Key& key, const Before& b, const Snapshot& before, cons
     case Kind::MemClear:
         memoryMayChange = true;
         REQUIRE(std::bit_cast<std::uint64_t>(e.m_dMemory) == 0, "MC did not clear the memory");
-        REQUIRE(e.m_strDisplay == b.display && e.m_bOperandShown == b.operandShown, "MC changed the display");
+        REQUIRE(e.m_strDisplay == b.m_strDisplay && e.m_bOperandShown == b.m_bOperandShown,
+                "MC changed the display");
         break;
     case Kind::MemRecall:
-        REQUIRE(e.m_strDisplay == Format(b.memory), "MR did not show the memory");
+        REQUIRE(e.m_strDisplay == Format(b.m_dMemory), "MR did not show the memory");
         REQUIRE(e.m_bNewEntry && !e.m_bPoint && !e.m_bExpMode && !e.m_bAwaitExpSign && !e.m_bAwaitExpDigit &&
                     e.m_bOperandShown,
                 "MR did not end the number being typed");
-        REQUIRE(e.m_bError == (b.error || std::isinf(b.memory)), "MR set the error state wrongly");
+        REQUIRE(e.m_bError == (b.m_bError || std::isinf(b.m_dMemory)), "MR set the error state wrongly");
         break;
     case Kind::MemAddSub: {
         memoryMayChange = true;
-        if (!b.newEntry) {
+        if (!b.m_bNewEntry) {
             accumMayChange = opsMayChange = true;
-            CheckEvaluated(e, w, b, Combine(b.pendingOp, b.accum, v), lines, '=', false);
-            REQUIRE(PendingOperator(e) == -1, "an operator is pending after the = of M+ or M-");
+            CheckEvaluated(e, w, b, Combine(b.pendingOp, b.m_dAccum, v), lines, '=', false);
+            REQUIRE(e.PendingOperator() == '\0', "an operator is pending after the = of M+ or M-");
         } else {
-            REQUIRE(lines == 0 && e.m_strDisplay == b.display && e.m_bOperandShown == b.operandShown,
+            REQUIRE(lines == 0 && e.m_strDisplay == b.m_strDisplay && e.m_bOperandShown == b.m_bOperandShown,
                     "M+ or M- on a result changed the display");
         }
         const double shown = CCalcEngine::ParseNumber(e.m_strDisplay);
-        REQUIRE(SameDouble(e.m_dMemory, key.arg > 0 ? shown + b.memory : b.memory - shown),
+        REQUIRE(SameDouble(e.m_dMemory, key.arg > 0 ? shown + b.m_dMemory : b.m_dMemory - shown),
                 "M+ or M- computed the wrong memory");
-        REQUIRE(e.m_bError == (b.error || std::isinf(e.m_dMemory) || e.m_strDisplay == "ERROR"),
+        REQUIRE(e.m_bError == (b.m_bError || std::isinf(e.m_dMemory) || e.m_strDisplay == "ERROR"),
                 "M+ or M- set the error state wrongly");
         break;
     }
     case Kind::Unit: {
-        REQUIRE(CurrentUnit(e) == key.arg, "a unit key did not choose its unit");
-        const bool converts = !b.error && !b.awaitSign && !b.awaitDigit;
+        REQUIRE(e.CurrentUnit() == key.arg, "a unit key did not choose its unit");
+        const bool converts = !b.m_bError && !b.m_bAwaitExpSign && !b.m_bAwaitExpDigit;
         if (converts) {
             const auto from = static_cast<kesvo::units::Unit>(b.unit);
             const auto to = static_cast<kesvo::units::Unit>(key.arg);
@@ -562,17 +537,17 @@ void CheckAccepted(const Key& key, const Before& b, const Snapshot& before, cons
             REQUIRE(e.m_bNewEntry && !e.m_bPoint && !e.m_bExpMode && e.m_bOperandShown,
                     "a conversion did not leave a result on display");
         } else {
-            REQUIRE(e.m_strDisplay == b.display && e.m_bNewEntry == b.newEntry && e.m_bPoint == b.point &&
-                        e.m_bExpMode == b.expMode && e.m_bAwaitExpSign == b.awaitSign &&
-                        e.m_bAwaitExpDigit == b.awaitDigit && e.m_bOperandShown == b.operandShown &&
-                        e.m_bError == b.error,
+            REQUIRE(e.m_strDisplay == b.m_strDisplay && e.m_bNewEntry == b.m_bNewEntry &&
+                        e.m_bPoint == b.m_bPoint && e.m_bExpMode == b.m_bExpMode &&
+                        e.m_bAwaitExpSign == b.m_bAwaitExpSign && e.m_bAwaitExpDigit == b.m_bAwaitExpDigit &&
+                        e.m_bOperandShown == b.m_bOperandShown && e.m_bError == b.m_bError,
                     "a unit change without conversion changed the entry");
         }
         break;
     }
     case Kind::AllClear:
         accumMayChange = opsMayChange = true;
-        REQUIRE(std::bit_cast<std::uint64_t>(e.m_dAccum) == 0 && PendingOperator(e) == -1,
+        REQUIRE(std::bit_cast<std::uint64_t>(e.m_dAccum) == 0 && e.PendingOperator() == '\0',
                 "AC kept the accumulator or the operator");
         [[fallthrough]];
     case Kind::Clear:
@@ -588,17 +563,17 @@ void CheckAccepted(const Key& key, const Before& b, const Snapshot& before, cons
     if (!writesTape) REQUIRE(lines == 0, "a key wrote the tape that never writes it");
     const bool errorFollowsDisplay = key.kind != Kind::MemAddSub && key.kind != Kind::MemRecall &&
                                      key.kind != Kind::Clear && key.kind != Kind::AllClear &&
-                                     !(key.kind == Kind::Unit && b.error);
+                                     !(key.kind == Kind::Unit && b.m_bError);
     if (errorFollowsDisplay)
         REQUIRE(e.m_bError == (e.m_strDisplay == "ERROR"), "the error state disagrees with the display");
     if (!accumMayChange)
-        REQUIRE(SameDouble(e.m_dAccum, b.accum), "a key changed the accumulator that never does");
+        REQUIRE(SameDouble(e.m_dAccum, b.m_dAccum), "a key changed the accumulator that never does");
     if (!memoryMayChange)
-        REQUIRE(SameDouble(e.m_dMemory, b.memory), "a key changed the memory that never does");
-    if (!opsMayChange) REQUIRE(PendingOperator(e) == b.pendingOp, "a key changed the pending operator");
-    if (!unitKey) REQUIRE(CurrentUnit(e) == b.unit, "a key changed the unit that never does");
+        REQUIRE(SameDouble(e.m_dMemory, b.m_dMemory), "a key changed the memory that never does");
+    if (!opsMayChange) REQUIRE(e.PendingOperator() == b.pendingOp, "a key changed the pending operator");
+    if (!unitKey) REQUIRE(e.CurrentUnit() == b.unit, "a key changed the unit that never does");
     if (!countersMayChange)
-        REQUIRE(e.m_nMantDigits == b.mantDigits && e.m_nExpDigits == b.expDigits,
+        REQUIRE(e.m_nMantDigits == b.m_nMantDigits && e.m_nExpDigits == b.m_nExpDigits,
                 "a key changed the digit counters");
 }
 
@@ -621,7 +596,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Before b = Remember(e);
         const Snapshot before = Take(e, w);
         const bool refused = (Conditions(b, key) & key.refusedWhile) != 0;
-        (e.*key.press)();
+        (e.*Presses()[data[i] % kKeyCount])();
         CheckState(e, w);
         if (refused)
             REQUIRE(Take(e, w) == before, "a refused key changed something");

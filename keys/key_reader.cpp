@@ -1,5 +1,7 @@
 #include "key_reader.h"
 
+#include "key_names.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,103 +10,16 @@
 namespace kesvo::keys {
 namespace {
 
-// The characters of a number token, each one key.
-struct CharKey {
-    char c;
-    KeyHandler press;
-};
-constexpr CharKey kCharKeys[] = {
-    {'0', &CCalcEngine::OnDigit0}, {'1', &CCalcEngine::OnDigit1}, {'2', &CCalcEngine::OnDigit2},
-    {'3', &CCalcEngine::OnDigit3}, {'4', &CCalcEngine::OnDigit4}, {'5', &CCalcEngine::OnDigit5},
-    {'6', &CCalcEngine::OnDigit6}, {'7', &CCalcEngine::OnDigit7}, {'8', &CCalcEngine::OnDigit8},
-    {'9', &CCalcEngine::OnDigit9}, {'.', &CCalcEngine::OnPoint},
-};
-
-// The operators: their tokens, and their flag for the pending operator, tested in this order.
-struct OperatorKey {
-    std::string_view token;
-    std::string_view wideToken; // the key's caption
-    std::int32_t CCalcEngine::*pending;
-    KeyHandler press;
-};
-constexpr OperatorKey kOperatorKeys[] = {
-    {"+", "＋", &CCalcEngine::m_bOpAdd, &CCalcEngine::OnAdd},
-    {"-", "－", &CCalcEngine::m_bOpSub, &CCalcEngine::OnSub},
-    {"*", "×", &CCalcEngine::m_bOpMul, &CCalcEngine::OnMul},
-    {"/", "／", &CCalcEngine::m_bOpDiv, &CCalcEngine::OnDiv},
-};
-
-// The units: token and JSON name, and their flag.
-struct UnitKey {
-    std::string_view name;
-    std::int32_t CCalcEngine::*current;
-    KeyHandler press;
-};
-constexpr UnitKey kUnitKeys[] = {
-    {"Pa", &CCalcEngine::m_bUnitPa, &CCalcEngine::OnUnitPa},
-    {"mbar", &CCalcEngine::m_bUnitMbar, &CCalcEngine::OnUnitMbar},
-    {"Torr", &CCalcEngine::m_bUnitTorr, &CCalcEngine::OnUnitTorr},
-    {"atm", &CCalcEngine::m_bUnitAtm, &CCalcEngine::OnUnitAtm},
-};
-
-// Every other key, by its tokens.
-struct WordKey {
-    std::string_view token;
-    std::string_view wideToken;
-    KeyHandler press;
-};
-constexpr WordKey kWordKeys[] = {
-    {"EXP", {}, &CCalcEngine::OnExp},      {"+/-", {}, &CCalcEngine::OnSign},
-    {"=", "＝", &CCalcEngine::OnEqual},    {"%", "％", &CCalcEngine::OnPercent},
-    {"sqrt", "√", &CCalcEngine::OnSqrt},   {"MC", {}, &CCalcEngine::OnMemClear},
-    {"MR", {}, &CCalcEngine::OnMemRecall}, {"M+", {}, &CCalcEngine::OnMemAdd},
-    {"M-", {}, &CCalcEngine::OnMemSub},    {"C", {}, &CCalcEngine::OnClear},
-    {"AC", {}, &CCalcEngine::OnAllClear},
-};
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::optional<KeyHandler> FindCharKey(char c) {
-    for (const auto& key : kCharKeys)
-        if (key.c == c) return key.press;
-    return std::nullopt;
-}
-
-std::optional<KeyHandler> FindWordKey(std::string_view token) {
-    for (const auto& key : kOperatorKeys)
-        if (token == key.token || token == key.wideToken) return key.press;
-    for (const auto& key : kUnitKeys)
-        if (SameWord(token, key.name)) return key.press;
-    for (const auto& key : kWordKeys)
-        if (SameWord(token, key.token) || (!key.wideToken.empty() && token == key.wideToken))
-            return key.press;
-    return std::nullopt;
-}
-
 // Appends the keys of one token; false if it is unknown.
 bool AppendToken(std::string_view token, std::vector<KeyOp>& keys) {
-    const bool number =
-        std::all_of(token.begin(), token.end(), [](char c) { return FindCharKey(c).has_value(); });
-    if (number) {
-        for (char c : token) keys.push_back({*FindCharKey(c)});
-        return true;
-    }
-    if (auto press = FindWordKey(token)) {
-        keys.push_back({*press});
-        return true;
-    }
-    return false;
+    std::vector<KeyHandler> presses;
+    if (!AppendPresses(token, presses)) return false;
+    for (KeyHandler press : presses) keys.push_back({press});
+    return true;
 }
 
 // The length of the UTF-8 sequence at the start of text, or 0 if it is not one.
@@ -211,18 +126,9 @@ void Calculator::Run(std::span<const KeyOp> keys) {
 }
 
 std::string Calculator::Json() const {
-    std::string_view unit = "?"; // never: exactly one unit flag is set
-    for (const auto& key : kUnitKeys)
-        if (m_engine.*key.current) {
-            unit = key.name;
-            break;
-        }
-    std::string pending = "null";
-    for (const auto& key : kOperatorKeys)
-        if (m_engine.*key.pending) {
-            pending = JsonString(key.token);
-            break;
-        }
+    const std::string_view unit = units::kUnitNames[m_engine.CurrentUnit()];
+    const char op = m_engine.PendingOperator();
+    const std::string pending = op ? JsonString(std::string_view(&op, 1)) : "null";
     char accumulator[40];
     std::snprintf(accumulator, sizeof accumulator, "%.17g", m_engine.m_dAccum);
 

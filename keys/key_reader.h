@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc_engine.h"
+#include "key_names.h"
 #include "memory_window.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@
 namespace kesvo::keys {
 
 // One key press: a handler of the engine.
-using KeyHandler = void (CCalcEngine::*)();
+using kesvo::KeyHandler;
 struct KeyOp {
     KeyHandler press;
     bool operator==(const KeyOp&) const = default;

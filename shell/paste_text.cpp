@@ -1,5 +1,6 @@
 #include "paste_text.h"
 
+#include "entry_limits.h"
 #include "resource.h"
 
 #include <cstddef>
@@ -27,8 +28,6 @@ constexpr char32_t kSpaces[] = {U' ', U'\t', U'\n', U'\r', U'\v', U'\f', U'\u00A
 constexpr int kDigitCommands[] = {IDC_DIGIT_0, IDC_DIGIT_1, IDC_DIGIT_2, IDC_DIGIT_3, IDC_DIGIT_4,
                                   IDC_DIGIT_5, IDC_DIGIT_6, IDC_DIGIT_7, IDC_DIGIT_8, IDC_DIGIT_9};
 
-constexpr int kMaxMantissaDigits = 10;
-constexpr int kMaxExponentDigits = 3;
 constexpr std::size_t kGroupSize = 3;
 
 // The code points of a UTF-8 text; nothing for text that is not UTF-8.

@@ -69,8 +69,8 @@ TEST(Arithmetic, ReplacingAnOperatorChangesNothingButTheOperator) {
     s.Press("12 +");
     Snapshot expected = s.Snap();
     s.Press("-");
-    expected.opAdd = 0;
-    expected.opSub = 1;
+    expected.state.m_bOpAdd = 0;
+    expected.state.m_bOpSub = 1;
     EXPECT_EQ(s.Snap(), expected);
 }
 

@@ -1,7 +1,9 @@
 // The memory register: MC, MR, M+ and M-.
 #include "session.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kesvo::test {
 namespace {
@@ -57,7 +59,8 @@ TEST(Memory, RecallTouchesNeitherAccumulatorNorTape) {
     s.Press("5 M+ 7 + 1");
     const Snapshot before = s.Snap();
     s.Press("MR");
-    EXPECT_EQ(s.Snap().accumBits, before.accumBits);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(s.calc.m_dAccum),
+              std::bit_cast<std::uint64_t>(before.state.m_dAccum));
     EXPECT_EQ(s.Snap().tape, before.tape);
     EXPECT_EQ(Pending(s.calc), "+");
 }

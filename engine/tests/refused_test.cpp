@@ -1,4 +1,5 @@
 // Refused keys change nothing at all, and no key sequence breaks the state's invariants.
+#include "entry_limits.h"
 #include "session.h"
 
 #include <random>
@@ -46,24 +47,19 @@ TEST(RefusedKeys, ChangeNothingAndCallNoWindowOperation) {
 
 void ExpectInvariants(const Session& s) {
     const CCalcEngine& c = s.calc;
-    const std::int32_t flags[] = {c.m_bError,         c.m_bPoint,    c.m_bExpMode,     c.m_bAwaitExpSign,
-                                  c.m_bAwaitExpDigit, c.m_bNewEntry, c.m_bOpAdd,       c.m_bOpSub,
-                                  c.m_bOpMul,         c.m_bOpDiv,    c.m_bUnitPa,      c.m_bUnitMbar,
-                                  c.m_bUnitTorr,      c.m_bUnitAtm,  c.m_bOperandShown};
-    for (std::int32_t f : flags) ASSERT_TRUE(f == 0 || f == 1);
+    for (auto flag : kStateFlags) ASSERT_TRUE(c.*flag == 0 || c.*flag == 1);
     ASSERT_LE(c.m_bOpAdd + c.m_bOpSub + c.m_bOpMul + c.m_bOpDiv, 1);
     ASSERT_EQ(c.m_bUnitPa + c.m_bUnitMbar + c.m_bUnitTorr + c.m_bUnitAtm, 1);
     ASSERT_FALSE(c.m_bAwaitExpSign && c.m_bAwaitExpDigit);
     ASSERT_TRUE(!(c.m_bAwaitExpSign || c.m_bAwaitExpDigit) || c.m_bExpMode);
-    ASSERT_LE(c.m_nMantDigits, 10);
-    ASSERT_LE(c.m_nExpDigits, 3);
+    ASSERT_LE(c.m_nMantDigits, kMaxMantissaDigits);
+    ASSERT_LE(c.m_nExpDigits, kMaxExponentDigits);
     ASSERT_GE(c.m_nMantDigits, 0);
     ASSERT_GE(c.m_nExpDigits, 0);
     // An operand is always shown as a result: the next digit starts a new number.
     ASSERT_TRUE(!c.m_bOperandShown || c.m_bNewEntry);
     ASSERT_EQ(c.m_strDisplay, s.mem.display);
-    const int unit = c.m_bUnitPa ? 0 : c.m_bUnitMbar ? 1 : c.m_bUnitTorr ? 2 : 3;
-    ASSERT_EQ(s.mem.CheckedUnit(), unit);
+    ASSERT_EQ(s.mem.CheckedUnit(), c.CurrentUnit());
     ASSERT_LE(s.mem.tape.size(), 101u);
     if (!s.mem.tape.empty()) {
         ASSERT_EQ(s.mem.shownTapeLine, static_cast<int>(s.mem.tape.size()) - 1);
@@ -77,12 +73,12 @@ void ExpectInvariants(const Session& s) {
 
 TEST(Invariants, HoldAfterEveryKeyOfRandomSequences) {
     std::mt19937 rng(20261220);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(kKeys) - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kKeyNames) - 1);
     for (int run = 0; run < 200; ++run) {
         Session s;
         std::string keys;
         for (int k = 0; k < 300; ++k) {
-            const std::string_view key = kKeys[pick(rng)].name;
+            const std::string_view key = kKeyNames[pick(rng)].name;
             keys += ' ';
             keys += key;
             s.Key(key);

@@ -2,16 +2,17 @@
 #pragma once
 
 #include "calc_engine.h"
+#include "key_names.h"
 #include "memory_window.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
 #include <deque>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesvo::test {
 
@@ -37,33 +38,21 @@ private:
 
 // Everything a key can change: the engine's state and what the window shows.
 struct Snapshot {
-    std::string display, strDisplay, memoryDisplay;
+    std::string display, memoryDisplay;
     std::deque<std::string> tape;
     int shownTapeLine, checkedUnit;
-    std::int32_t error, point, expMode, awaitExpSign, awaitExpDigit, newEntry;
-    std::int32_t opAdd, opSub, opMul, opDiv, unitPa, unitMbar, unitTorr, unitAtm;
-    std::uint64_t accumBits, memoryBits;
-    std::int32_t mantDigits, expDigits, operandShown;
-    bool operator==(const Snapshot&) const = default;
+    CalcState state;
+    bool operator==(const Snapshot& o) const {
+        return display == o.display && memoryDisplay == o.memoryDisplay && tape == o.tape &&
+               shownTapeLine == o.shownTapeLine && checkedUnit == o.checkedUnit && SameState(state, o.state);
+    }
 };
 
-struct KeyName {
-    std::string_view name;
-    void (CCalcEngine::*handler)();
-};
-
-inline constexpr KeyName kKeys[] = {
-    {"0", &CCalcEngine::OnDigit0},      {"1", &CCalcEngine::OnDigit1},      {"2", &CCalcEngine::OnDigit2},
-    {"3", &CCalcEngine::OnDigit3},      {"4", &CCalcEngine::OnDigit4},      {"5", &CCalcEngine::OnDigit5},
-    {"6", &CCalcEngine::OnDigit6},      {"7", &CCalcEngine::OnDigit7},      {"8", &CCalcEngine::OnDigit8},
-    {"9", &CCalcEngine::OnDigit9},      {".", &CCalcEngine::OnPoint},       {"EXP", &CCalcEngine::OnExp},
-    {"+/-", &CCalcEngine::OnSign},      {"+", &CCalcEngine::OnAdd},         {"-", &CCalcEngine::OnSub},
-    {"*", &CCalcEngine::OnMul},         {"/", &CCalcEngine::OnDiv},         {"=", &CCalcEngine::OnEqual},
-    {"%", &CCalcEngine::OnPercent},     {"sqrt", &CCalcEngine::OnSqrt},     {"MC", &CCalcEngine::OnMemClear},
-    {"MR", &CCalcEngine::OnMemRecall},  {"M+", &CCalcEngine::OnMemAdd},     {"M-", &CCalcEngine::OnMemSub},
-    {"C", &CCalcEngine::OnClear},       {"AC", &CCalcEngine::OnAllClear},   {"Pa", &CCalcEngine::OnUnitPa},
-    {"mbar", &CCalcEngine::OnUnitMbar}, {"Torr", &CCalcEngine::OnUnitTorr}, {"atm", &CCalcEngine::OnUnitAtm},
-};
+inline void PrintTo(const Snapshot& s, std::ostream* out) {
+    *out << "display \"" << s.display << "\" memory display \"" << s.memoryDisplay << "\" tape lines "
+         << s.tape.size() << " shown " << s.shownTapeLine << " checked unit " << s.checkedUnit << "; "
+         << DescribeState(s.state);
+}
 
 // One calculator from its start state.
 class Session {
@@ -78,22 +67,19 @@ public:
     }
 
     void Key(std::string_view name) {
-        for (const KeyName& k : kKeys)
-            if (k.name == name) {
-                (calc.*k.handler)();
-                return;
-            }
-        ADD_FAILURE() << "unknown key " << name;
+        if (const KeyName* key = FindKey(name))
+            (calc.*key->press)();
+        else
+            ADD_FAILURE() << "unknown key " << name;
     }
 
     // Tokens separated by blanks; a token of digits and points is typed one character at a time.
     void Press(std::string_view keys) {
         std::istringstream in{std::string(keys)};
         for (std::string token; in >> token;) {
-            if (token.find_first_not_of("0123456789.") == std::string::npos)
-                for (char c : token) Key(std::string_view(&c, 1));
-            else
-                Key(token);
+            std::vector<KeyHandler> presses;
+            if (!AppendPresses(token, presses)) ADD_FAILURE() << "unknown key " << token;
+            for (KeyHandler press : presses) (calc.*press)();
         }
     }
 
@@ -123,43 +109,14 @@ public:
     }
 
     Snapshot Snap() const {
-        const CCalcEngine& c = calc;
-        return {mem.display,
-                c.m_strDisplay,
-                mem.memoryDisplay,
-                mem.tape,
-                mem.shownTapeLine,
-                mem.CheckedUnit(),
-                c.m_bError,
-                c.m_bPoint,
-                c.m_bExpMode,
-                c.m_bAwaitExpSign,
-                c.m_bAwaitExpDigit,
-                c.m_bNewEntry,
-                c.m_bOpAdd,
-                c.m_bOpSub,
-                c.m_bOpMul,
-                c.m_bOpDiv,
-                c.m_bUnitPa,
-                c.m_bUnitMbar,
-                c.m_bUnitTorr,
-                c.m_bUnitAtm,
-                std::bit_cast<std::uint64_t>(c.m_dAccum),
-                std::bit_cast<std::uint64_t>(c.m_dMemory),
-                c.m_nMantDigits,
-                c.m_nExpDigits,
-                c.m_bOperandShown};
+        return {mem.display, mem.memoryDisplay, mem.tape, mem.shownTapeLine, mem.CheckedUnit(), calc.State()};
     }
 };
 
 // The pending operator as its key, or "" when none is pending.
 inline std::string Pending(const CCalcEngine& c) {
-    std::string s;
-    if (c.m_bOpAdd) s += '+';
-    if (c.m_bOpSub) s += '-';
-    if (c.m_bOpMul) s += '*';
-    if (c.m_bOpDiv) s += '/';
-    return s;
+    const char op = c.PendingOperator();
+    return op ? std::string(1, op) : std::string();
 }
 
 // A row of keys with what it must show. A null field is not checked.

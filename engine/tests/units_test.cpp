@@ -122,13 +122,13 @@ TEST(Units, AConversionIsAResultAndChangesNothingElse) {
     Snapshot expected = s.Snap();
     s.Press("mbar");
     EXPECT_EQ(s.mem.display, "0.035");
-    expected.display = expected.strDisplay = "0.035";
-    expected.unitPa = 0;
-    expected.unitMbar = 1;
+    expected.display = expected.state.m_strDisplay = "0.035";
+    expected.state.m_bUnitPa = 0;
+    expected.state.m_bUnitMbar = 1;
     expected.checkedUnit = 1;
-    expected.newEntry = 1;
-    expected.point = 0;
-    expected.operandShown = 1;
+    expected.state.m_bNewEntry = 1;
+    expected.state.m_bPoint = 0;
+    expected.state.m_bOperandShown = 1;
     EXPECT_EQ(s.Snap(), expected); // accumulator, operator, memory, tape and counters kept
 }
 
@@ -139,8 +139,8 @@ TEST(Units, WithoutAConversionOnlyTheUnitChanges) {
         s.Press(keys);
         Snapshot expected = s.Snap();
         s.Press("Torr");
-        expected.unitPa = 0;
-        expected.unitTorr = 1;
+        expected.state.m_bUnitPa = 0;
+        expected.state.m_bUnitTorr = 1;
         expected.checkedUnit = 2;
         EXPECT_EQ(s.Snap(), expected);
     }

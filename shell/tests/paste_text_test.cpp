@@ -2,13 +2,13 @@
 // they run through the command table on the engine.
 #include "calc_engine.h"
 #include "command_table.h"
+#include "key_names.h"
 #include "memory_window.h"
 #include "paste_text.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace {
@@ -19,16 +19,16 @@ struct PasteDlg : kesvo::CCalcEngine {
     void OnHomePage() {}
 };
 
-// The presses written as their key captions in ASCII, for readable expectations.
+// The presses written as their key names, for readable expectations.
 std::string Spell(const std::vector<int>& commands) {
-    static const std::map<int, std::string> names = {
-        {IDC_DIGIT_0, "0"}, {IDC_DIGIT_1, "1"}, {IDC_DIGIT_2, "2"}, {IDC_DIGIT_3, "3"}, {IDC_DIGIT_4, "4"},
-        {IDC_DIGIT_5, "5"}, {IDC_DIGIT_6, "6"}, {IDC_DIGIT_7, "7"}, {IDC_DIGIT_8, "8"}, {IDC_DIGIT_9, "9"},
-        {IDC_POINT, "."},   {IDC_EXP, "EXP"},   {IDC_ADD, "+"},     {IDC_SUB, "-"},     {IDC_SIGN, "+/-"}};
     std::string out;
     for (int id : commands) {
-        const auto name = names.find(id);
-        out += (out.empty() ? "" : " ") + (name == names.end() ? "?" + std::to_string(id) : name->second);
+        std::string name = "?" + std::to_string(id);
+        for (const auto& command : kesvo::kCommandTable<PasteDlg>)
+            if (command.id == id)
+                for (const kesvo::KeyName& key : kesvo::kKeyNames)
+                    if (key.press == command.handler) name = key.name;
+        out += (out.empty() ? "" : " ") + name;
     }
     return out;
 }

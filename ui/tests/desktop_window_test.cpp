@@ -20,19 +20,12 @@ using namespace kesvo::test;
 
 namespace {
 
-// Presses written as button captions in ASCII, run through the command table.
+// Presses written as key names, run through the command table.
 void Press(CCalcDlg& dlg, const QString& keys) {
-    static const std::map<QString, int> ids = {
-        {"0", IDC_DIGIT_0},  {"1", IDC_DIGIT_1},     {"2", IDC_DIGIT_2},    {"3", IDC_DIGIT_3},
-        {"4", IDC_DIGIT_4},  {"5", IDC_DIGIT_5},     {"6", IDC_DIGIT_6},    {"7", IDC_DIGIT_7},
-        {"8", IDC_DIGIT_8},  {"9", IDC_DIGIT_9},     {".", IDC_POINT},      {"EXP", IDC_EXP},
-        {"+/-", IDC_SIGN},   {"C", IDC_CLEAR},       {"AC", IDC_ALL_CLEAR}, {"+", IDC_ADD},
-        {"-", IDC_SUB},      {"*", IDC_MUL},         {"/", IDC_DIV},        {"=", IDC_EQUAL},
-        {"M+", IDC_MEM_ADD}, {"MR", IDC_MEM_RECALL}, {"sqrt", IDC_SQRT}};
     for (const QString& k : keys.split(' ', Qt::SkipEmptyParts)) {
-        const auto id = ids.find(k);
-        QVERIFY2(id != ids.end(), qPrintable(k));
-        dlg.OnCommand(id->second, 0);
+        const int id = CommandOfKey(k.toStdString());
+        QVERIFY2(id != 0, qPrintable(k));
+        dlg.OnCommand(id, 0);
     }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "calc_dlg.h"
+#include "command_table.h"
+#include "key_names.h"
 #include "resource.h"
 
 #include <QDesktopServices>
@@ -12,6 +14,7 @@
 #include <QUrl>
 #include <QtTest>
 #include <memory>
+#include <string_view>
 
 namespace kesvo::test {
 
@@ -31,15 +34,16 @@ inline QString Snapshot(const CCalcDlg& dlg) {
     for (int i = 0; i < tape->count(); ++i) s << "tape:" + tape->item(i)->text();
     for (int id = IDC_UNIT_PA; id <= IDC_UNIT_ATM; ++id)
         s << QString::number(dlg.DlgItem<QPushButton>(id)->isChecked());
-    const CCalcEngine& e = dlg;
-    for (std::int32_t f :
-         {e.m_bError, e.m_bPoint, e.m_bExpMode, e.m_bAwaitExpSign, e.m_bAwaitExpDigit, e.m_bNewEntry,
-          e.m_bOpAdd, e.m_bOpSub, e.m_bOpMul, e.m_bOpDiv, e.m_bUnitPa, e.m_bUnitMbar, e.m_bUnitTorr,
-          e.m_bUnitAtm, e.m_nMantDigits, e.m_nExpDigits, e.m_bOperandShown})
-        s << QString::number(f);
-    s << QString::number(e.m_dAccum, 'g', 17) << QString::number(e.m_dMemory, 'g', 17);
-    s << QString::fromStdString(e.m_strDisplay);
+    s << QString::fromStdString(DescribeState(dlg.State()));
     return s.join('|');
+}
+
+// The command id of the button that presses the named key (see kKeyNames), or 0.
+inline int CommandOfKey(std::string_view name) {
+    if (const KeyName* key = FindKey(name))
+        for (const CommandEntry<CCalcDlg>& c : kCommandTable<CCalcDlg>)
+            if (c.handler == key->press) return c.id;
+    return 0;
 }
 
 // Receives the URLs that the program opens, in place of a browser.
