@@ -12,6 +12,7 @@ namespace kesvo::win32::test {
 void RunResourceChecks();
 void RunWindowChecks();
 void RunRoutingChecks();
+void RunClipboardChecks();
 
 // The window class that a control kind of the templates creates.
 const wchar_t* ExpectedClassName(res::ControlKind kind);

@@ -12,6 +12,7 @@ int main() {
     RunResourceChecks();
     RunWindowChecks();
     RunRoutingChecks();
+    RunClipboardChecks();
     std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
     return FailedCount() == 0 ? 0 : 1;
 }
