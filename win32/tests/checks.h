@@ -12,6 +12,11 @@ namespace kesvo::win32::test {
 void RunResourceChecks();
 void RunWindowChecks();
 void RunRoutingChecks();
+void RunClipboardChecks();
+void RunProgramChecks();
+// When this program was started as the test browser: notes the page it was given and
+// returns true, and nothing else runs.
+bool RunFakeBrowser();
 
 // The window class that a control kind of the templates creates.
 const wchar_t* ExpectedClassName(res::ControlKind kind);

@@ -8,10 +8,13 @@
 
 int main() {
     using namespace kesvo::win32::test;
+    if (RunFakeBrowser()) return 0;
     RecordShellCalls();
     RunResourceChecks();
     RunWindowChecks();
     RunRoutingChecks();
+    RunClipboardChecks();
+    RunProgramChecks();
     std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
     return FailedCount() == 0 ? 0 : 1;
 }
