@@ -31,7 +31,16 @@ POLL = 0.01
 DISPLAY_NAME = 'display'
 MEMORY_NAME = 'memory'
 TAPE_NAME = 'tape'
-MAIN_CAPTION = 'Kesvo Ver0.07'
+
+
+def _project_version():
+    """The version in the root CMakeLists.txt's project(), which the captions show."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'CMakeLists.txt')) as f:
+        return re.search(r'project\(kesvo VERSION (\S+)', f.read()).group(1)
+
+
+VERSION = _project_version()
+MAIN_CAPTION = 'Kesvo Ver' + VERSION
 # What a screen reader hears for the main window's buttons whose caption is full-width or a
 # symbol; the tests name buttons by caption, as a user sees them.
 SPOKEN = dict(zip('０１２３４５６７８９', '0123456789'), **{

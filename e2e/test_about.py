@@ -55,7 +55,7 @@ def body(s, t, args):
     def about_contents():
         fresh()
         open_about_by_keys()
-        want = ['Kesvo Version 0.07', 'URL:', args.homepage] + ([args.copyright] if args.copyright else [])
+        want = ['Kesvo Version ' + h.VERSION, 'URL:', args.homepage] + ([args.copyright] if args.copyright else [])
         labels = [a.get_name() for a in h.walk(box['a11y']) if a.get_role_name() == 'label']
         missing = [w for w in want if w not in labels]
         if missing:

@@ -2,12 +2,13 @@
 // --version output of kesvo-keys and the Linux desktop files.
 #pragma once
 
+#include "kesvo_config.h" // KESVO_VERSION_TEXT
+
 #define KESVO_VERSION_MAJOR 1
 #define KESVO_VERSION_MINOR 0
 #define KESVO_VERSION_PATCH 0
 #define KESVO_VERSION_BUILD 7
 #define KESVO_FILEVERSION_BINARY 1, 0, 0, 7
-#define KESVO_VERSION_TEXT "0.07"
 #define KESVO_PRIVATE_BUILD "1999/02/22"
 #define KESVO_INTERNAL_NAME "Kesvo"
 #define KESVO_PRODUCT_NAME "Kesvo"

@@ -15,8 +15,10 @@
 
 namespace kesvo::win32 {
 
-// IWindowOps comes first, so that it exists before the engine keeps a reference to it.
-class CCalcDlg : public IWindowOps, public CCalcEngine, public CDialogWindow {
+// The engine is the first base, at the window's own address: the tables' handlers are
+// engine members called through pointers to CCalcDlg members, and so no adjustment of the
+// object pointer is needed (which UndefinedBehaviorSanitizer's checks also rely on).
+class CCalcDlg : public CCalcEngine, public IWindowOps, public CDialogWindow {
 public:
     explicit CCalcDlg(HWND parent = nullptr);
     ~CCalcDlg() override;

@@ -69,6 +69,7 @@ TEST(NumberEntry, KeysShowTheTypedText) {
         {"0 . +/- 5 +/-", "0.5"},
         // On a result the sign key trims, as every result is shown.
         {"1 . 5 0 = +/-", "-1.5"},
+        {"1 / 3 = +/-", "-0.33333333"}, // the minus takes a place of the eleven
         // A point that starts a new number starts its digit count afresh.
         {"1234567890 + . 5", "0.5"},
         {"1234567890 + . 12345678901", "0.1234567890"},
@@ -78,6 +79,7 @@ TEST(NumberEntry, KeysShowTheTypedText) {
         {"5 + 3 AC 2 =", "2"},
         {"2 EXP + C", "0"},
         {"2 EXP + C 3 * 2 =", "6"},
+        {"1 EXP 123 C . 5 EXP 1", "0.5e1"}, // C starts the exponent's digit count afresh
     };
     for (const KeyCase& row : rows) ExpectCase(row);
 }

@@ -20,6 +20,11 @@ TEST(Percent, CompletesThePendingOperation) {
         {"9 EXP 307 + 9 EXP 307 % ", "ERROR"},
         {"200 + 10 % + 5 =", "225", "_ 200; + 10; % 220; _ 220; + 5; = 225"},
         {"200 + 10 % %", "2.2", "_ 200; + 10; % 220; % 2.2"},
+        // Each step rounded in its order: the product first and then the hundredth; the
+        // percentage of the divisor first; the value times 0.01, never divided by 100.
+        {"617986 * 15359 %", "94916469.73", "_ 617986; * 15359; % 94916469.73"},
+        {"867376.2 / 5 %", "17347523.99", "_ 867376.2; / 5; % 17347523.99"},
+        {"753012610.3 %", "7530126.103", "% 7530126.103"},
     };
     for (const KeyCase& row : rows) ExpectCase(row);
 }
@@ -43,6 +48,9 @@ TEST(SquareRoot, ShowsTheRootAndSnapsNearOne) {
         {"1.00000002 sqrt", "1", "_ 1.00000002; s 1"},
         {"1.00000004 sqrt", "1.00000002", "_ 1.00000004; s 1.00000002"},
         {"0.99999998 sqrt", "0.99999999", "_ 0.99999998; s 0.99999999"},
+        // Roots on the bounds themselves are not snapped: the bounds are exclusive.
+        {"0.999999988 sqrt", "0.999999994", "_ 0.999999988; s 0.999999994"},
+        {"1.00000003 sqrt", "1.000000015", "_ 1.00000003; s 1.000000015"},
         {"1 EXP - 6 sqrt", "1e-003", "_ 1e-6; s 1e-003"},
         {"0 sqrt", "0", "_ 0; s 0"},
         {"4 +/- sqrt", "ERROR", "_ -4; s ERROR"},

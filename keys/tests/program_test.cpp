@@ -1,5 +1,6 @@
 // The real kesvo-keys binary: the documented examples, options, standard input, and input
 // that is long or malformed. Every run must end by itself, within its time and memory.
+#include "kesvo_config.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(KesvoKeys, HelpAndVersion) {
 
     const ProgramRun version = RunKeys({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "kesvo-keys (Kesvo) 0.07\n");
+    EXPECT_EQ(version.out, "kesvo-keys (Kesvo) " KESVO_VERSION_TEXT "\n");
 }
 
 TEST(KesvoKeys, ReadsLinesFromStandardInput) {

@@ -40,14 +40,13 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 # What the install-tree test expects under the prefix, also in the package.
 lists="$build/desktop"
-grep -qx 'bin/kesvo-keys' "$lists/expected-programs.txt" || { echo "kesvo-keys is not built"; exit 1; }
-window=0
-grep -qx 'bin/kesvo' "$lists/expected-programs.txt" && window=1
+for program in kesvo-keys kesvo; do
+  grep -qx "bin/$program" "$lists/expected-programs.txt" || { echo "$program is not built"; exit 1; }
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-needs=(fonts-vlgothic qt6-qpa-plugins)
-[ $window -eq 0 ] || needs+=(libqt6widgets6)
+needs=(fonts-vlgothic qt6-qpa-plugins libqt6widgets6)
 for need in "${needs[@]}"; do
   grep -q "\b$need\b" <<<"$depends" || { echo "the package does not depend on $need"; exit 1; }
 done
@@ -66,18 +65,14 @@ echo "installed: $(grep -c . <<<"$files") paths"
 answer=$(/usr/bin/kesvo-keys 1 + 2 =)
 [ "$answer" = 3 ] || { echo "the installed kesvo-keys 1 + 2 = printed '$answer', not 3"; exit 1; }
 echo "kesvo-keys 1 + 2 = prints $answer"
-if [ $window -eq 1 ]; then
-  # The window program with the packaged libraries and plugins: it must still be running
-  # when the timeout ends it.
-  rc=0
-  runtime=$(mktemp -d -p "$out")
-  chmod 700 "$runtime"
-  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/kesvo || rc=$?
-  [ $rc -eq 124 ] || { echo "the installed kesvo ended with status $rc before the timeout"; exit 1; }
-  echo "kesvo runs"
-else
-  echo "NOTE: the window program is not built yet; the package holds no kesvo to start"
-fi
+# The window program with the packaged libraries and plugins: it must still be running
+# when the timeout ends it.
+rc=0
+runtime=$(mktemp -d -p "$out")
+chmod 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/kesvo || rc=$?
+[ $rc -eq 124 ] || { echo "the installed kesvo ended with status $rc before the timeout"; exit 1; }
+echo "kesvo runs"
 
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y -qq kesvo >/dev/null
 installed=0

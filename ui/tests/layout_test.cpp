@@ -129,7 +129,7 @@ void LayoutTest::mainWindowFrame() {
     QCOMPARE(dlg->client()->size(), QSize(418, 297));
     QCOMPARE(dlg->client()->y(), dlg->findChild<QMenuBar*>()->height());
     QCOMPARE(dlg->minimumSize(), dlg->maximumSize());
-    QCOMPARE(dlg->windowTitle(), QStringLiteral("Kesvo Ver0.07"));
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Kesvo Ver" KESVO_VERSION_TEXT));
     QCOMPARE(dlg->pos(), QPoint(0, 0));
     const Qt::WindowFlags flags = dlg->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window); // a taskbar entry, not a transient dialog
