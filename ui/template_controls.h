@@ -21,6 +21,9 @@ public:
 
 protected:
     void nextCheckState() override { setChecked(true); }
+    // Pushed in, the face takes the theme's selection colour, at least 3:1 against a raised
+    // face: a sunken face alone can hardly be told from a raised one in a dark theme.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A static text with SS_NOTIFY: a click on it is a command. Plain text, so the pointer
