@@ -1,6 +1,7 @@
 // Colours under any theme: the contrast measure, the display's blue on light, dark and
-// mid-grey fields, and the pushed-in unit button drawn under light, dark and high-contrast
-// palettes, measured from the pixels of the drawn window.
+// mid-grey fields, the about box's link, and the pushed-in unit button drawn under light, dark and
+// high-contrast palettes, measured from the pixels of the drawn window.
+#include "about_dlg.h"
 #include "legible_colour.h"
 #include "resource.h"
 #include "ui_test_support.h"
@@ -124,6 +125,11 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
             const QPalette display = dlg->GetDlgItem(IDC_DISPLAY)->palette();
             QVERIFY(ContrastRatio(display.color(QPalette::Text), display.color(QPalette::Base)) >=
+                    kMinTextContrast);
+
+            CAboutDlg about(dlg.get());
+            const QPalette link = about.GetDlgItem(IDC_HOMEPAGE_LINK)->palette();
+            QVERIFY(ContrastRatio(link.color(QPalette::WindowText), link.color(QPalette::Window)) >=
                     kMinTextContrast);
 
             const QColor pushed = Face(dlg->GetDlgItem(IDC_UNIT_PA));
