@@ -48,6 +48,11 @@ def body(s, t, args):
         ('F5 F2 Delete', dict(display='0', checked=['Pa'])),
     ], reset)
 
+    t.check('with a clicked button holding the focus, keys still go to the key table', t.play, [
+        ('click ７', dict(display='7')),
+        ('plus 2 Return', dict(display='9', tape=[(' ', '7'), ('+', '2'), ('=', '9')])),
+    ], reset)
+
     def paste_full_width():
         s.set_clipboard('１２３')
         s.keys('ctrl+v', '8')
