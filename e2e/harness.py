@@ -671,8 +671,26 @@ def start_kesvo(session, checks, args):
     return checks.k
 
 
-def main(body):
-    """Entry point of a test script: body(session, checks, args)."""
+def _as_unprivileged(artifacts):
+    """Runs this test again as the user nobody, for programs that refuse root (Mozc): the
+    same script and arguments, its artifacts folder handed over to that user."""
+    import pwd
+    nobody = pwd.getpwnam('nobody')
+    for root, dirs, files in os.walk(artifacts):
+        for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+            os.chown(name, nobody.pw_uid, nobody.pw_gid)
+    setpriv = shutil.which('setpriv')
+    if not setpriv:
+        print('HARNESS ERROR: setpriv is missing; it runs the test as an unprivileged user', flush=True)
+        sys.exit(2)
+    sys.stdout.flush()
+    os.execv(setpriv, [setpriv, '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--',
+                       sys.executable] + sys.argv)
+
+
+def main(body, unprivileged=False):
+    """Entry point of a test script: body(session, checks, args). With unprivileged, a test
+    started as root runs as the user nobody."""
     ap = argparse.ArgumentParser()
     ap.add_argument('--kesvo', required=True, help='the kesvo executable')
     ap.add_argument('--artifacts', required=True, help='folder for screenshots and logs')
@@ -680,6 +698,8 @@ def main(body):
     ap.add_argument('--copyright', default='', help="the configured copyright line")
     args = ap.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
+    if unprivileged and os.geteuid() == 0:
+        _as_unprivileged(args.artifacts)
     signal.signal(signal.SIGTERM, _on_signal)
     signal.signal(signal.SIGINT, _on_signal)
     checks = Checks(name=os.path.splitext(os.path.basename(sys.argv[0]))[0])

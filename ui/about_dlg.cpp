@@ -1,5 +1,6 @@
 #include "about_dlg.h"
 
+#include "legible_colour.h"
 #include "shell_links.h"
 #include "template_controls.h"
 
@@ -21,8 +22,10 @@ void CAboutDlg::OnHomePage() {
 
 void CAboutDlg::OnCtlColor(QWidget& control, int id) {
     if (id != IDC_HOMEPAGE_LINK) return;
+    // Blue as a link, lighter on a dark background so that it stays legible.
     QPalette p = control.palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::WindowText, LegibleBlue(p.color(group, QPalette::Window)));
     control.setPalette(p);
 }
 

@@ -7,6 +7,7 @@
 #include "command_table.h"
 #include "describe_controls.h"
 #include "key_table.h"
+#include "legible_colour.h"
 #include "menu_bar.h"
 #include "program_icon.h"
 #include "shell_links.h"
@@ -107,8 +108,10 @@ void CCalcDlg::OnInitDialog() {
 
 void CCalcDlg::OnCtlColor(QWidget& control, int id) {
     if (id != IDC_DISPLAY) return;
+    // Blue on the field; in a dark theme a lighter blue, so that the digits stay legible.
     QPalette p = control.palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 255));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, LegibleBlue(p.color(group, QPalette::Base)));
     control.setPalette(p);
 }
 

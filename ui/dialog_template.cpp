@@ -73,7 +73,8 @@ QWidget* CreateGroupBox(const res::ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* CreateEdit(const res::ControlTemplate& c, QWidget* parent) {
-    auto* e = new QLineEdit(Text(c), parent);
+    // A read-only edit is the program's own read-out, which takes no text from an input method.
+    auto* e = (c.style & ES_READONLY_) ? new CReadOnlyEdit(Text(c), parent) : new QLineEdit(Text(c), parent);
     e->setFrame(c.style & WS_BORDER_);
     e->setAlignment(((c.exStyle & WS_EX_RIGHT_) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     e->setFocusPolicy(FocusFor(c));
@@ -88,7 +89,7 @@ QWidget* CreateEdit(const res::ControlTemplate& c, QWidget* parent) {
 }
 
 QWidget* CreateListBox(const res::ControlTemplate& c, QWidget* parent) {
-    auto* l = new QListWidget(parent);
+    auto* l = new CReadOnlyList(parent);
     l->setUniformItemSizes(true);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setVerticalScrollBarPolicy((c.style & LBS_DISABLENOSCROLL_) ? Qt::ScrollBarAlwaysOn

@@ -1,8 +1,48 @@
 #include "template_controls.h"
 
+#include "legible_colour.h"
+
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace kesvo {
+
+namespace {
+
+// The style lights a raised face with a gradient, in a dark theme up to a third lighter than
+// its colour; the pushed-in face keeps its contrast against half as much again.
+constexpr int kFaceShadePercent = 150;
+
+// The face of a pushed-in button: the selection colour, or its nearest shade that tells
+// from every shade of the raised face.
+QColor PushedFace(const QPalette& p, QPalette::ColorGroup group) {
+    const QColor raised = p.color(group, QPalette::Button);
+    QColor face = p.color(group, QPalette::Highlight);
+    for (const QColor& shade : {raised.lighter(kFaceShadePercent), raised})
+        face = NearestWithContrast(face, shade, kMinStateContrast);
+    return face;
+}
+
+} // namespace
+
+void CPushLikeRadio::paintEvent(QPaintEvent*) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    if (isChecked()) {
+        // A flat face inside the sunken bevel, in the selection colours.
+        const QPalette::ColorGroup group = option.palette.currentColorGroup();
+        const QColor face = PushedFace(option.palette, group);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.fillRect(inner, face);
+        option.palette.setColor(QPalette::ButtonText,
+                                NearestWithContrast(option.palette.color(group, QPalette::HighlightedText),
+                                                    face, kMinTextContrast));
+    }
+    painter.drawControl(QStyle::CE_PushButtonLabel, option);
+}
 
 void CNotifyLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
