@@ -2,8 +2,8 @@
 # Runs a Windows program under Wine with no display (Wine's null graphics driver):
 #   wine-run.sh win32|win64 PROGRAM.exe [ARGS...]
 # The Wine prefix is made on first use in a temporary folder, one per user and
-# architecture (KESVO_WINE_ROOT overrides the folder), with replacements for the Japanese
-# dialog fonts. The exit code is the program's.
+# architecture (KESVO_WINE_ROOT overrides the folder), with the replacements for the
+# Japanese dialog fonts that tools/wine-fonts.sh makes. The exit code is the program's.
 set -euo pipefail
 arch=${1:?win32 or win64}
 shift
@@ -29,15 +29,7 @@ if [ ! -e "$WINEPREFIX/.kesvo-ready" ]; then
   rm -rf "$WINEPREFIX"
   "$loader" wineboot -i >/dev/null 2>&1
   "$loader" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  # The dialogs ask for ＭＳ ゴシック and ＭＳ Ｐゴシック; IPA Gothic has their metrics.
-  fonts=$root/$arch-fonts.reg
-  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-    '"ＭＳ ゴシック"="IPAGothic"' '"MS Gothic"="IPAGothic"' \
-    '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS PGothic"="IPAPGothic"' '"MS UI Gothic"="IPAPGothic"' |
-    iconv -f UTF-8 -t UTF-16 >"$fonts"
-  "$loader" regedit /S "Z:${fonts//\//\\}" >/dev/null 2>&1
-  wineserver -w
+  "$(dirname "$0")/../tools/wine-fonts.sh"
   touch "$WINEPREFIX/.kesvo-ready"
 fi
 

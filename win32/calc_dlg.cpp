@@ -113,6 +113,7 @@ BOOL CCalcDlg::OnInitDialog() {
 
     m_clipboard.Attach();
     m_toolTips.Create(*this);
+    m_captionFit.Apply(m_hWnd);
     SetDisplayFont(res::kMainDialog.fontFace);
     InitCalculatorState();
     return TRUE;
@@ -185,6 +186,7 @@ bool CCalcDlg::OnPaint() {
 void CCalcDlg::OnDestroy() {
     if (m_fontDisplay) DeleteObject(m_fontDisplay);
     m_fontDisplay = nullptr;
+    m_captionFit.Release();
 }
 
 void CCalcDlg::OnAbout() {

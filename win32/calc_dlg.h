@@ -6,6 +6,7 @@
 
 #include "button_tooltips.h"
 #include "calc_engine.h"
+#include "caption_fit.h"
 #include "clipboard_actions.h"
 #include "dialog_window.h"
 #include "window_ops.h"
@@ -78,6 +79,7 @@ private:
     HWND m_hParent;
     CClipboardActions m_clipboard{*this};
     CButtonToolTips m_toolTips;
+    CCaptionFit m_captionFit;
 };
 
 } // namespace kesvo::win32

@@ -1,8 +1,8 @@
 // The window's desktop side: copy and paste on their keys and context menus, and what
 // assistive technology is told about the controls.
 #include "clipboard_actions.h"
-#include "paste_number.h"
 #include "key_table.h"
+#include "paste_number.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>

@@ -7,6 +7,7 @@
 
 #include "about_dlg.h"
 #include "calc_dlg.h"
+#include "caption_fit.h"
 #include "kesvo_config.h"
 #include "resource.h"
 #include "wide_text.h"
@@ -167,6 +168,21 @@ void CheckMainWindow(CCalcDlg& dlg) {
               SendMessageW(GetDlgItem(hwnd, IDC_TAPE), WM_GETFONT, 0, 0) == dialogFont &&
               SendMessageW(GetDlgItem(hwnd, IDOK), WM_GETFONT, 0, 0) == dialogFont,
           "memory display, tape and buttons keep the template font");
+
+    // Every caption of the static texts shows whole on its one line, as the tape heading
+    // "計算履歴" must.
+    for (const res::ControlTemplate& row : tmpl.controls) {
+        if (row.kind != res::ControlKind::STATIC || row.text.empty()) continue;
+        HWND control = nullptr;
+        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (WindowText(c) == Widen(row.text)) control = c;
+        RECT r{};
+        if (control) GetClientRect(control, &r);
+        const int width = control ? CaptionWidth(control) : -1;
+        Check(control && width > 0 && width <= r.right, "static text \"" + std::string(row.text) +
+                                                            "\" fits its control (" + std::to_string(width) +
+                                                            " of " + std::to_string(r.right) + " pixels)");
+    }
 
     const int units[] = {IDC_UNIT_PA, IDC_UNIT_MBAR, IDC_UNIT_TORR, IDC_UNIT_ATM};
     bool unitsOk = true;
