@@ -62,7 +62,6 @@ bool IsNumberToken(std::string_view token);
 
 // The presses of one token: a number token types each character; any other token is one
 // key. False for an unknown token, and nothing is appended then.
-
 template <class Out> bool AppendPresses(std::string_view token, Out& presses) {
     if (IsNumberToken(token)) {
         for (std::size_t i = 0; i < token.size(); ++i) presses.push_back(FindKey(token.substr(i, 1))->press);

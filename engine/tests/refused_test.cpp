@@ -48,8 +48,11 @@ TEST(RefusedKeys, ChangeNothingAndCallNoWindowOperation) {
 void ExpectInvariants(const Session& s) {
     const CCalcEngine& c = s.calc;
     for (auto flag : kStateFlags) ASSERT_TRUE(c.*flag == 0 || c.*flag == 1);
-    ASSERT_LE(c.m_bOpAdd + c.m_bOpSub + c.m_bOpMul + c.m_bOpDiv, 1);
-    ASSERT_EQ(c.m_bUnitPa + c.m_bUnitMbar + c.m_bUnitTorr + c.m_bUnitAtm, 1);
+    int operators = 0, units = 0;
+    for (auto flag : kOperatorFlags) operators += c.*flag;
+    for (auto flag : kUnitFlags) units += c.*flag;
+    ASSERT_LE(operators, 1);
+    ASSERT_EQ(units, 1);
     ASSERT_FALSE(c.m_bAwaitExpSign && c.m_bAwaitExpDigit);
     ASSERT_TRUE(!(c.m_bAwaitExpSign || c.m_bAwaitExpDigit) || c.m_bExpMode);
     ASSERT_LE(c.m_nMantDigits, kMaxMantissaDigits);

@@ -111,8 +111,7 @@ TEST(Units, TheChosenUnitIsTheOnlyOneSetAndPushedIn) {
         Session s;
         s.Press(row.keys);
         const CCalcEngine& c = s.calc;
-        const std::int32_t flags[] = {c.m_bUnitPa, c.m_bUnitMbar, c.m_bUnitTorr, c.m_bUnitAtm};
-        for (int u = 0; u < 4; ++u) EXPECT_EQ(flags[u], u == row.unit) << u;
+        for (int u = 0; u < units::kUnitCount; ++u) EXPECT_EQ(c.*kUnitFlags[u], u == row.unit) << u;
         EXPECT_EQ(s.mem.CheckedUnit(), row.unit);
     }
 }
