@@ -17,8 +17,7 @@ import test_keys
 import test_layouts
 import wayland_session as w
 
-# Copied text read back with wl-paste, and text that another program copied pasted with Ctrl+V
-# over a typed 7 and then 8 (the X11 clipboard test's table).
+# Keys that copy the display, the text that wl-paste then reads, and what the window shows.
 COPIES = [
     ('1 2 period 5 0 ctrl+c', '12.50', dict(display='12.50', tape=[])),
     ('plus 1 slash 3 Return ctrl+Insert', '4.5', dict(display='4.5')),
@@ -51,8 +50,8 @@ def control_rects(k):
     mx, my, mw, mh = k.extents(k.main)
     rects = {'window': (0, 0, mw, mh)}
     for n, a in enumerate(h.walk(k.main, skip=('list',))):
-        x, y, w, hh = k.extents(a)
-        rects['%d %s "%s"' % (n, a.get_role_name(), a.get_name())] = (x - mx, y - my, w, hh)
+        x, y, width, height = k.extents(a)
+        rects['%d %s "%s"' % (n, a.get_role_name(), a.get_name())] = (x - mx, y - my, width, height)
     return rects
 
 
@@ -132,7 +131,7 @@ def clipboard_body(s, t, args):
         step.__name__ = 'paste %r' % text
         return step, dict(display=shown)
     steps = []
-    for text, shown in [p for p in test_clipboard.PASTES if p[0]]:  # wl-copy cannot offer ''
+    for text, shown in test_clipboard.PASTES:
         steps += [('Delete 7', dict(display='7')), paste(text, shown)]
     t.check('Ctrl+V pastes a number the keys could type, and refuses anything else', t.play, steps, reset)
     t.check('the window is a Wayland one', really_wayland, s, k)
