@@ -46,12 +46,13 @@ public:
         int fds[2];
         m_server = wl_display_create();
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return;
-        wl_client_create(m_server, fds[0]);
+        m_client = wl_client_create(m_server, fds[0]);
         m_display = wl_display_connect_to_fd(fds[1]);
         wl_global_create(m_server, &wl_seat_interface, 5, this, &BindSeat);
     }
     ~FakeCompositor() {
         if (m_display) wl_display_disconnect(m_display);
+        if (m_client) wl_client_destroy(m_client); // the display leaves its clients alone
         wl_display_destroy(m_server);
     }
     FakeCompositor(const FakeCompositor&) = delete;
@@ -118,6 +119,7 @@ private:
 
     std::string m_keymap;
     wl_display* m_server = nullptr;
+    wl_client* m_client = nullptr;
     wl_display* m_display = nullptr;
     wl_resource* m_keyboard = nullptr;
 };
