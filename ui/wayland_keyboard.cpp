@@ -8,6 +8,7 @@
 #endif
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -127,7 +128,10 @@ void CWaylandKeyboard::OnKeymap(void* data, wl_keyboard*, std::uint32_t format, 
                                 std::uint32_t size) {
     auto* self = static_cast<CWaylandKeyboard*>(data);
     std::string text;
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= kMaxKeymapSize) {
+    // A file shorter than the size given would fault on reading the mapping beyond its end.
+    struct stat file {};
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= kMaxKeymapSize &&
+        fstat(fd, &file) == 0 && file.st_size >= static_cast<off_t>(size)) {
         // Private: from version 7 on the compositor may share one read-only mapping.
         void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (map != MAP_FAILED) {

@@ -70,11 +70,14 @@ public:
     }
 
     // A new layout, as after a layout switch; the client reads it but runs nothing yet.
-    void SendKeymap(const std::string& text, std::uint32_t format = WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+    // claimedSize: a size the file does not have (and then the text comes without its NUL).
+    void SendKeymap(const std::string& text, std::uint32_t format = WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1,
+                    std::uint32_t claimedSize = 0) {
         const int fd = memfd_create("keymap", MFD_CLOEXEC);
         QVERIFY(fd >= 0);
-        QCOMPARE(write(fd, text.c_str(), text.size() + 1), ssize_t(text.size() + 1));
-        wl_keyboard_send_keymap(m_keyboard, format, fd, std::uint32_t(text.size() + 1));
+        const std::size_t length = text.size() + (claimedSize ? 0 : 1);
+        QCOMPARE(write(fd, text.c_str(), length), ssize_t(length));
+        wl_keyboard_send_keymap(m_keyboard, format, fd, claimedSize ? claimedSize : std::uint32_t(length));
         close(fd);
         Deliver();
     }
@@ -186,6 +189,8 @@ void WaylandKeyboardTest::unreadableKeymapIsDropped() {
     QVERIFY(mapper.IsValid());
     compositor.SendKeymap("xkb_keymap { this is no keymap", WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1);
     compositor.SendKeymap(KeymapText("us"), WL_KEYBOARD_KEYMAP_FORMAT_NO_KEYMAP);
+    // A size past the file's end is refused: reading the mapping there can fault.
+    compositor.SendKeymap(KeymapText("us"), WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, 1u << 20);
     // Still the JP keymap: ;+ is ＋.
     QCOMPARE(VkOfKey(mapper, kKeySemicolon, 0), vk::OemPlus);
 }
