@@ -21,8 +21,8 @@ using namespace kesvo;
 
 namespace {
 
-// X keycodes (evdev + 8): the ;+ key of JP (;: on US), the 8 key, keypad 1.
-constexpr std::uint32_t kKeySemicolon = 47, kKey8 = 17, kKp1 = 87;
+// X keycodes (evdev + 8): the ;+ key of JP (;: on US), the 8 key, the E key, keypad 1.
+constexpr std::uint32_t kKeySemicolon = 47, kKey8 = 17, kKeyE = 26, kKp1 = 87;
 // xkb modifier bits as a compositor sends them.
 constexpr std::uint32_t kShift = 0x1, kNumLock = 0x10;
 
@@ -232,6 +232,9 @@ void WaylandKeyboardTest::mapperFollowsTheCompositor() {
     QCOMPARE(VkOfKey(mapper, kKeySemicolon, 0), vk::OemPlus);
     compositor.SendKeymap(KeymapText("us"));
     QCOMPARE(VkOfKey(mapper, kKeySemicolon, kShift), vk::Oem1);
+    // No Latin letters: the key where US has E is still EXP, as on X11.
+    compositor.SendKeymap(KeymapText("ru"));
+    QCOMPARE(VkOfKey(mapper, kKeyE, 0), int('E'));
 }
 
 QTEST_GUILESS_MAIN(WaylandKeyboardTest)
