@@ -166,6 +166,10 @@ class Session:
         return r.stdout
 
     def start(self):
+        self.start_display()
+        self.start_bus()
+
+    def start_display(self):
         r, w = os.pipe()
         try:
             self.spawn('xvfb', ['Xvfb', '-displayfd', str(w), '-screen', '0', '1024x768x24',
@@ -174,6 +178,10 @@ class Session:
             self.env['DISPLAY'] = ':' + _read_line(r, START_TIMEOUT, 'Xvfb')
         finally:
             os.close(r)
+        os.environ['DISPLAY'] = self.env['DISPLAY']
+
+    def start_bus(self):
+        """The session bus with accessibility on; this process reads it too."""
         r, w = os.pipe()
         try:
             self.spawn('dbus', ['dbus-daemon', '--session', '--nofork', '--nopidfile',
@@ -187,7 +195,7 @@ class Session:
                  'org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status', 'string:IsEnabled',
                  'variant:boolean:true', timeout=START_TIMEOUT)
         # This process reads the same buses as the program.
-        for k in ('DISPLAY', 'DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'HOME', 'GSETTINGS_BACKEND'):
+        for k in ('DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR', 'HOME', 'GSETTINGS_BACKEND'):
             os.environ[k] = self.env[k]
 
     def _bus_helpers(self):
@@ -667,7 +675,7 @@ def _on_signal(signum, frame):
 
 def start_kesvo(session, checks, args):
     """Starts kesvo and points the checks at it."""
-    checks.k = Kesvo(session, args.kesvo)
+    checks.k = (getattr(session, 'kesvo_class', None) or Kesvo)(session, args.kesvo)
     return checks.k
 
 

@@ -15,6 +15,10 @@ JP_ROWS = [
     ('JP: the -= key is － also with Shift',
      [('9 minus 4 Return', dict(display='5')),
       ('9 equal 3 Return', dict(display='6'))]),
+    ('JP: Shift+2 types 2 (the key shows \'"\')',
+     [('1 shift+2', dict(display='12'))]),
+    ('JP: the @` and ^~ keys are no calculator keys',
+     [('5 at grave asciicircum 6', dict(display='56', tape=[]))]),
 ]
 
 US_ROWS = [

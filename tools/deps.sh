@@ -2,7 +2,7 @@
 # The Debian packages that building, running and testing Kesvo need, by purpose.
 # Sourced by the other scripts.
 KESVO_DEPS_BUILD=(g++ cmake make libgtest-dev)
-KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic)
+KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic libwayland-dev qt6-base-private-dev)
 KESVO_DEPS_RUN=(libqt6widgets6 fonts-vlgothic)
 KESVO_DEPS_E2E=(xvfb xauth xdotool x11-xkb-utils xclip x11-apps at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-x11 imagemagick python3-xlib)
 # The end-to-end test with a Japanese input method switched on (fcitx5 + Mozc); setpriv runs
@@ -11,6 +11,9 @@ KESVO_DEPS_INPUT_METHOD=(fcitx5 fcitx5-modules fcitx5-mozc mozc-server fcitx5-fr
 # The end-to-end test of the desktop themes: Qt's gtk3 platform theme (GTK's Adwaita, its dark
 # variant and HighContrast are built into GTK 3).
 KESVO_DEPS_THEMES=(qt6-gtk-platformtheme)
+# The end-to-end tests on Wayland: a headless compositor with the virtual-keyboard protocol,
+# Qt's Wayland platform and the Wayland clipboard tools.
+KESVO_DEPS_WAYLAND=(sway qt6-wayland wl-clipboard)
 KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).

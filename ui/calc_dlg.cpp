@@ -172,7 +172,11 @@ void CCalcDlg::LoadKeymap() {
     // the window has been mapped by then, so neither the start nor the first key waits.
     if (m_keymapLoaded) return;
     m_keymapLoaded = true;
-    if (!m_keyMapper.LoadFromX11()) return;
+    // On Wayland the mapper follows the compositor's keymap by itself.
+    if (!m_keyMapper.LoadFromX11()) {
+        m_keyMapper.LoadFromWayland();
+        return;
+    }
     m_keymapWatcher =
         std::make_unique<CKeymapWatcher>(m_keyMapper.XkbEventBase(), [this] { m_keyMapper.LoadFromX11(); });
     qApp->installNativeEventFilter(m_keymapWatcher.get());

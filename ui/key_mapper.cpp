@@ -1,6 +1,7 @@
 #include "key_mapper.h"
 
 #include "key_table.h"
+#include "wayland_keyboard.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <iterator>
+#include <string>
 
 namespace kesvo {
 namespace {
@@ -195,6 +197,11 @@ int VkFromKeysyms(std::uint32_t unshifted, std::uint32_t shifted) {
     return Lookup(kOemOtherKeysyms, shifted);
 }
 
+std::uint32_t CoreStateFromWayland(std::uint32_t modifiers, std::uint32_t group) {
+    // An xkbcommon keymap numbers its eight real modifiers as X does, in the same order.
+    return (modifiers & kXModifierBits) | ((group & kXGroupBits) << kXGroupShift);
+}
+
 int VkFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
     const auto k = static_cast<std::uint32_t>(key);
     if (modifiers & Qt::KeypadModifier)
@@ -208,6 +215,7 @@ CKeyMapper::CKeyMapper() : m_context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_
 }
 
 CKeyMapper::~CKeyMapper() {
+    m_wayland.reset(); // it calls back into this keymap
     Reset(nullptr);
     xkb_context_unref(m_context);
 }
@@ -259,6 +267,29 @@ bool CKeyMapper::LoadFromNames(const char* layout, const char* variant) {
     return true;
 }
 
+bool CKeyMapper::LoadFromString(std::string_view text) {
+    if (!m_context) return false;
+    const std::string terminated(text); // xkbcommon reads up to the first NUL
+    xkb_keymap* keymap = xkb_keymap_new_from_string(m_context, terminated.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap) return false;
+    Reset(keymap);
+    return true;
+}
+
+bool CKeyMapper::LoadFromWayland() {
+    auto keyboard = CWaylandKeyboard::OnQtDisplay();
+    if (!keyboard) return false;
+    FollowWayland(std::move(keyboard));
+    return IsValid();
+}
+
+void CKeyMapper::FollowWayland(std::unique_ptr<CWaylandKeyboard> keyboard) {
+    m_wayland = std::move(keyboard);
+    if (!m_wayland) return;
+    m_wayland->SetKeymapHandler([this](const std::string& text) { LoadFromString(text); });
+}
+
 int CKeyMapper::VkFor(std::uint32_t keycode, std::uint32_t xstate) const {
     if (!m_state) return 0;
     const std::uint32_t group = (xstate >> kXGroupShift) & kXGroupBits;
@@ -278,8 +309,14 @@ int CKeyMapper::VkFor(std::uint32_t keycode, std::uint32_t xstate) const {
 }
 
 int CKeyMapper::VirtualKeyFor(const QKeyEvent& event) const {
-    if (IsValid() && event.nativeScanCode() != 0)
+    if (m_wayland) {
+        m_wayland->Dispatch(); // a new layout or group that came before this key
+        if (IsValid() && event.nativeScanCode() != 0)
+            return VkFor(event.nativeScanCode(),
+                         CoreStateFromWayland(event.nativeModifiers(), m_wayland->Group()));
+    } else if (IsValid() && event.nativeScanCode() != 0) {
         return VkFor(event.nativeScanCode(), event.nativeModifiers());
+    }
     return VkFromQtKey(event.key(), event.modifiers());
 }
 

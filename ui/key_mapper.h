@@ -8,6 +8,8 @@
 #include <Qt>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 class QKeyEvent;
 struct xkb_context;
@@ -15,6 +17,8 @@ struct xkb_keymap;
 struct xkb_state;
 
 namespace kesvo {
+
+class CWaylandKeyboard;
 
 // The virtual-key code of a key from its keysyms without Shift (level 1) and with Shift
 // (level 2); 0 when no code fits.
@@ -24,7 +28,12 @@ int VkFromKeysyms(std::uint32_t unshifted, std::uint32_t shifted);
 // platforms): Qt's key and the keypad flag, read as on a US keyboard.
 int VkFromQtKey(int key, Qt::KeyboardModifiers modifiers);
 
-// An XKB keymap (the X server's, or one built from layout names) read key by key.
+// An X core state (modifier bits, layout group in bits 13-14) from what Wayland gives: the
+// xkb modifier mask of the key event and the group of the last modifiers event.
+std::uint32_t CoreStateFromWayland(std::uint32_t modifiers, std::uint32_t group);
+
+// An XKB keymap (the X server's, the compositor's, or one built from layout names) read
+// key by key.
 class CKeyMapper {
 public:
     CKeyMapper();
@@ -34,8 +43,12 @@ public:
 
     // The X server's current keymap, on Qt's own connection; false off X11.
     bool LoadFromX11();
+    // The compositor's keymap, kept up to date as the layout changes; false off Wayland.
+    bool LoadFromWayland();
     // A keymap from XKB names ("us", "jp", "us,jp"), as setxkbmap would build it.
     bool LoadFromNames(const char* layout, const char* variant = "");
+    // A keymap in XKB's text form, as a Wayland compositor sends it.
+    bool LoadFromString(std::string_view text);
     bool IsValid() const { return m_keymap != nullptr; }
     // The first event code of the XKB extension on Qt's connection; 0 off X11.
     int XkbEventBase() const { return m_xkbEventBase; }
@@ -43,7 +56,10 @@ public:
     // The code of an X keycode under an X core state (modifier bits and layout group).
     int VkFor(std::uint32_t keycode, std::uint32_t xstate) const;
     // The code of a key event: by X keycode where the event has one, else VkFromQtKey.
+    // On Wayland the scan code is the same X keycode and the modifiers are xkb's.
     int VirtualKeyFor(const QKeyEvent& event) const;
+    // Take keymaps and the layout group from this keyboard from now on.
+    void FollowWayland(std::unique_ptr<CWaylandKeyboard> keyboard);
 
 private:
     void Reset(xkb_keymap* keymap);
@@ -54,6 +70,7 @@ private:
     std::uint32_t m_numLockMask = 0;
     std::uint32_t m_shiftMask = 0;
     int m_xkbEventBase = 0;
+    std::unique_ptr<CWaylandKeyboard> m_wayland;
 };
 
 // Calls reload when the X server's keymap changes (a new layout, setxkbmap, xmodmap).

@@ -46,10 +46,14 @@ done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-needs=(fonts-vlgothic qt6-qpa-plugins libqt6widgets6)
+needs=(fonts-vlgothic qt6-qpa-plugins libqt6widgets6 libwayland-client0)
 for need in "${needs[@]}"; do
   grep -q "\b$need\b" <<<"$depends" || { echo "the package does not depend on $need"; exit 1; }
 done
+# Qt's Wayland platform, for the window to run natively on a Wayland desktop.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+grep -q "\bqt6-wayland\b" <<<"$recommends" || { echo "the package does not recommend qt6-wayland"; exit 1; }
 
 # apt resolves the declared dependencies, as a user's install would.
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$deb" >/dev/null

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <xkbcommon/xkbcommon.h>
 
 using namespace kesvo;
 
@@ -32,6 +33,7 @@ private slots:
     void everyTableKeyIsOnBothLayouts_data();
     void everyTableKeyIsOnBothLayouts();
     void unknownLayoutKeepsTheKeymap();
+    void keymapFromText();
     void layoutChangeEventsReload();
 };
 
@@ -188,6 +190,31 @@ void KeyMapperTest::unknownLayoutKeepsTheKeymap() {
     QVERIFY(mapper.LoadFromNames("jp"));
     QVERIFY(!mapper.LoadFromNames("no-such-layout-xx"));
     QVERIFY(mapper.IsValid());
+    QCOMPARE(mapper.VkFor(kKeySemicolon, 0), vk::OemPlus);
+}
+
+void KeyMapperTest::keymapFromText() {
+    // A compositor sends the keymap as text: it must map every key as the keymap it came from.
+    for (const char* layout : {"jp", "us,jp"}) {
+        CKeyMapper byNames;
+        QVERIFY(byNames.LoadFromNames(layout));
+        xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+        const xkb_rule_names names{"evdev", "pc105", layout, "", nullptr};
+        xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+        CKeyMapper byText;
+        QVERIFY(byText.LoadFromString(text));
+        free(text);
+        xkb_keymap_unref(keymap);
+        xkb_context_unref(context);
+        for (std::uint32_t keycode = 8; keycode < 256; ++keycode)
+            for (std::uint32_t state : {0u, kShift, kNumLock, kGroup2})
+                QCOMPARE(byText.VkFor(keycode, state), byNames.VkFor(keycode, state));
+    }
+    CKeyMapper mapper;
+    QVERIFY(mapper.LoadFromNames("jp"));
+    QVERIFY(!mapper.LoadFromString("xkb_keymap { broken"));
+    QVERIFY(!mapper.LoadFromString(""));
     QCOMPARE(mapper.VkFor(kKeySemicolon, 0), vk::OemPlus);
 }
 
