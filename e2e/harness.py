@@ -679,21 +679,43 @@ def start_kesvo(session, checks, args):
     return checks.k
 
 
-def _as_unprivileged(artifacts):
-    """Runs this test again as the user nobody, for programs that refuse root (Mozc): the
-    same script and arguments, its artifacts folder handed over to that user."""
+def _as_unprivileged(args):
+    """Runs this test again as the user nobody, for programs that refuse root (Mozc), and
+    returns its exit status. The scripts and the program are copied where that user can
+    read them (the tree may sit under root's home); its artifacts are copied back."""
     import pwd
     nobody = pwd.getpwnam('nobody')
-    for root, dirs, files in os.walk(artifacts):
-        for name in [root] + [os.path.join(root, n) for n in dirs + files]:
-            os.chown(name, nobody.pw_uid, nobody.pw_gid)
     setpriv = shutil.which('setpriv')
     if not setpriv:
         print('HARNESS ERROR: setpriv is missing; it runs the test as an unprivileged user', flush=True)
-        sys.exit(2)
-    sys.stdout.flush()
-    os.execv(setpriv, [setpriv, '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--',
-                       sys.executable] + sys.argv)
+        return 2
+    if not os.path.isfile(args.kesvo):
+        print('HARNESS ERROR: kesvo is missing: %s' % args.kesvo, flush=True)
+        return 2
+    stage = tempfile.mkdtemp(prefix='kesvo-e2e-unprivileged.')
+    try:
+        os.chmod(stage, 0o755)
+        here = os.path.dirname(os.path.abspath(sys.argv[0]))
+        scripts = os.path.join(stage, 'e2e')
+        shutil.copytree(here, scripts, ignore=shutil.ignore_patterns('__pycache__'))
+        kesvo = os.path.join(stage, 'kesvo')
+        shutil.copy2(args.kesvo, kesvo)
+        artifacts = os.path.join(stage, 'artifacts')
+        os.mkdir(artifacts)
+        os.chown(artifacts, nobody.pw_uid, nobody.pw_gid)
+        argv = [setpriv, '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--pdeathsig=TERM', '--',
+                sys.executable, os.path.join(scripts, os.path.basename(sys.argv[0])), '--kesvo', kesvo,
+                '--artifacts', artifacts, '--homepage', args.homepage, '--copyright', args.copyright]
+        sys.stdout.flush()
+        p = subprocess.Popen(argv)
+        try:
+            code = p.wait()
+        finally:
+            _end(p)
+        shutil.copytree(artifacts, args.artifacts, dirs_exist_ok=True)
+        return code
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)
 
 
 def main(body, unprivileged=False):
@@ -706,10 +728,10 @@ def main(body, unprivileged=False):
     ap.add_argument('--copyright', default='', help="the configured copyright line")
     args = ap.parse_args()
     os.makedirs(args.artifacts, exist_ok=True)
-    if unprivileged and os.geteuid() == 0:
-        _as_unprivileged(args.artifacts)
     signal.signal(signal.SIGTERM, _on_signal)
     signal.signal(signal.SIGINT, _on_signal)
+    if unprivileged and os.geteuid() == 0:
+        sys.exit(_as_unprivileged(args))
     checks = Checks(name=os.path.splitext(os.path.basename(sys.argv[0]))[0])
     session = None
     code = 0

@@ -1,10 +1,13 @@
-"""A Japanese input method on the test's X server and session bus: fcitx5 with Mozc.
+"""A Japanese input method on the test's X server and session bus: fcitx5 with Mozc (the one
+that must hold), or IBus with Mozc.
 
-It is set up in the session's own HOME before it starts (one group with the US keyboard
+fcitx5 is set up in the session's own HOME before it starts (one group with the US keyboard
 and Mozc; switching on holds for every window), started once in the foreground with every
 key it gets in its log, and switched with fcitx5-remote. `probe` shows that it really
 composes, independently of kesvo: an input context of this test's own, opened over
-fcitx5's D-Bus interface, takes the key "1" into a pre-edit while Mozc is on.
+fcitx5's D-Bus interface, takes the key "1" into a pre-edit while Mozc is on. IBus is
+started alone (no panel, settings in memory), switched by choosing its engine, and probed
+the same way through its own library.
 """
 
 import os
@@ -15,7 +18,6 @@ import harness as h
 
 BUS_NAME = 'org.fcitx.Fcitx5'
 PACKAGES = 'fcitx5 fcitx5-modules fcitx5-mozc mozc-server fcitx5-frontend-qt6'
-QT_PLUGIN = 'libfcitx5platforminputcontextplugin.so'
 
 PROFILE = '''[Groups/0]
 Name=Default
@@ -37,6 +39,17 @@ CONFIG = '''[Behavior]
 ShareInputState=All
 '''
 
+IBUS_MOZC_CONFIG = '''engines {
+  name: "mozc-jp"
+  longname: "Mozc"
+  layout: "default"
+  layout_variant: ""
+  layout_option: ""
+  rank: 80
+}
+active_on_launch: True
+'''
+
 # fcitx5's capability bits: a client that draws the pre-edit itself, with formatting.
 _CAP_PREEDIT = 1 << 1
 _CAP_FORMATTED_PREEDIT = 1 << 4
@@ -44,12 +57,15 @@ _XK_1 = 0x31
 _X_KEYCODE_1 = 10
 
 
-class InputMethod:
+class Fcitx5:
+    name = 'fcitx5'
+
     def __init__(self, session):
         self.s = session
         for tool in ('fcitx5', 'fcitx5-remote'):
             if not shutil.which(tool, path=session.env['PATH']):
                 raise h.HarnessError('%s is missing (Debian packages: %s)' % (tool, PACKAGES))
+        self.qt_plugin = 'libfcitx5platforminputcontextplugin.so'
         conf = os.path.join(session.env['HOME'], '.config', 'fcitx5')
         os.makedirs(conf, exist_ok=True)
         for name, text in (('profile', PROFILE), ('config', CONFIG)):
@@ -121,10 +137,73 @@ class InputMethod:
         return taken, [p for p in preedits if p]
 
 
-def loaded_qt_plugin(pid):
-    """Whether the program with this pid has loaded fcitx5's Qt 6 input-method module."""
+class IBus:
+    """IBus with Mozc: switched on by choosing the Mozc engine, off by the US keyboard's."""
+    name = 'IBus'
+    ON, OFF = 'mozc-jp', 'xkb:us::eng'
+
+    def __init__(self, session):
+        self.s = session
+        for tool in ('ibus-daemon', 'ibus'):
+            if not shutil.which(tool, path=session.env['PATH']):
+                raise h.HarnessError('%s is missing (Debian packages: ibus ibus-mozc gir1.2-ibus-1.0)' % tool)
+        self.qt_plugin = 'libibusplatforminputcontextplugin.so'
+        # Mozc under IBus starts in direct input unless told otherwise.
+        conf = os.path.join(session.env['HOME'], '.config', 'mozc')
+        os.makedirs(conf, exist_ok=True)
+        with open(os.path.join(conf, 'ibus_config.textproto'), 'w') as f:
+            f.write(IBUS_MOZC_CONFIG)
+        session.env.update(QT_IM_MODULE='ibus', XMODIFIERS='@im=ibus', GTK_IM_MODULE='ibus')
+
+    def start(self):
+        # Alone: no panel, no emoji picker, no settings program (the settings live in memory).
+        self.proc = self.s.spawn('ibus-daemon', ['ibus-daemon', '--single', '--verbose', '--panel=disable',
+                                                 '--emoji-extension=disable'])
+        bus_dir = os.path.join(self.s.env['HOME'], '.config', 'ibus', 'bus')
+        h.wait_for(lambda: self.proc.poll() is not None or (os.path.isdir(bus_dir) and os.listdir(bus_dir)),
+                   'ibus-daemon to write its address', h.START_TIMEOUT)
+        if self.proc.poll() is not None:
+            raise h.HarnessError('ibus-daemon exited at start-up with %d' % self.proc.returncode)
+
+    def switch(self, on):
+        # Its exit status says nothing: it fails when no engine was set before, yet switches.
+        self.s.run('ibus', 'engine', self.ON if on else self.OFF, check=False)
+        want = self.ON if on else self.OFF
+        h.wait_for(lambda: self.state() == want, 'the engine %s (it is %s)' % (want, self.state()))
+
+    def state(self):
+        return self.s.run('ibus', 'engine', check=False).strip()
+
+    def probe(self):
+        import gi
+        gi.require_version('IBus', '1.0')
+        from gi.repository import IBus as I
+        bus = I.Bus()
+        if not bus.is_connected():
+            raise h.HarnessError('cannot reach ibus-daemon')
+        ic = bus.create_input_context('kesvo-e2e-probe')
+        preedits = []
+        ic.connect('update-preedit-text', lambda _ic, text, *_: preedits.append(text.get_text()))
+        ic.set_capabilities(I.Capabilite.PREEDIT_TEXT | I.Capabilite.FOCUS)
+        ic.focus_in()
+        taken = ic.process_key_event(_XK_1, _X_KEYCODE_1 - 8, 0)
+        ic.process_key_event(_XK_1, _X_KEYCODE_1 - 8, I.ModifierType.RELEASE_MASK)
+        from gi.repository import GLib
+        ctx = GLib.MainContext.default()
+        end = time.monotonic() + h.TIMEOUT
+        while taken and not any(preedits) and time.monotonic() < end:
+            ctx.iteration(False)
+            time.sleep(h.POLL)
+        ic.reset()
+        ic.focus_out()
+        ic.destroy()
+        return taken, [p for p in preedits if p]
+
+
+def loaded_qt_plugin(pid, plugin):
+    """Whether the program with this pid has loaded the input-method module of Qt 6."""
     try:
         with open('/proc/%d/maps' % pid) as f:
-            return QT_PLUGIN in f.read()
+            return plugin in f.read()
     except OSError:
         return False

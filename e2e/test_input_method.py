@@ -7,21 +7,21 @@ import input_method
 import test_keys
 
 
-def body(s, t, args):
-    im = input_method.InputMethod(s)
+def body(s, t, args, backend=input_method.Fcitx5):
+    im = backend(s)
     im.start()
     k = h.start_kesvo(s, t, args)
 
     def set_up():
-        if not input_method.loaded_qt_plugin(k.proc.pid):
-            raise AssertionError('kesvo did not load %s' % input_method.QT_PLUGIN)
+        if not input_method.loaded_qt_plugin(k.proc.pid, im.qt_plugin):
+            raise AssertionError('kesvo did not load %s' % im.qt_plugin)
         im.switch(True)
         taken, preedits = im.probe()
         if not taken or not preedits:
             raise AssertionError('the input method did not compose "1" (taken %r, pre-edit %r)' % (taken, preedits))
         k.focus(k.window)
         t.expect(display='0', memory='0', checked=['Pa'], tape=[])
-    if not t.check('the input method is on and composes "1" for a program of its own', set_up):
+    if not t.check('%s is on and composes "1" for a program of its own' % im.name, set_up):
         return  # without it the rest shows nothing
 
     def reset():

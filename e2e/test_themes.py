@@ -7,13 +7,14 @@ import os
 import harness as h
 
 GTK = dict(QT_QPA_PLATFORMTHEME='gtk3')
-# (name, environment, whether the display must show pure blue)
+# (name, screenshot, environment, whether the display must show pure blue). Qt 6.4's gtk3
+# theme hands the HighContrast themes on with its light palette; newer ones take their colours.
 THEMES = [
-    ('light (Qt default)', {}, True),
-    ('Adwaita', dict(GTK, GTK_THEME='Adwaita'), True),
-    ('Adwaita dark', dict(GTK, GTK_THEME='Adwaita:dark'), False),
-    ('HighContrast', dict(GTK, GTK_THEME='HighContrast'), False),
-    ('HighContrastInverse', dict(GTK, GTK_THEME='HighContrastInverse'), False),
+    ('light (Qt default)', 'theme-light', {}, True),
+    ('Adwaita', 'theme-adwaita', dict(GTK, GTK_THEME='Adwaita'), True),
+    ('Adwaita dark', 'theme-adwaita-dark', dict(GTK, GTK_THEME='Adwaita:dark'), False),
+    ('HighContrast', 'theme-highcontrast', dict(GTK, GTK_THEME='HighContrast'), False),
+    ('HighContrastInverse', 'theme-highcontrastinverse', dict(GTK, GTK_THEME='HighContrastInverse'), False),
 ]
 GTK_PLUGIN = 'libqgtk3.so'
 DIGITS = '88888888'
@@ -41,7 +42,7 @@ def most_common(found, but=()):
 
 def body(s, t, args):
     base_env = dict(s.env)
-    for name, env, pure_blue in THEMES:
+    for name, shot, env, pure_blue in THEMES:
         s.env = dict(base_env, **env)
         k = None
         try:
@@ -51,7 +52,7 @@ def body(s, t, args):
                 raise h.HarnessError('kesvo did not load %s for %s (Debian: qt6-gtk-platformtheme)'
                                      % (GTK_PLUGIN, name))
             t.check(name + ': the digits stand out from their field, the pushed-in unit button from the rest',
-                    measure, s, t, k, name, pure_blue)
+                    measure, s, t, k, name, shot, pure_blue)
         finally:
             if k:
                 h._end(k.proc)
@@ -62,10 +63,10 @@ def gtk_theme_loaded(pid):
         return GTK_PLUGIN in f.read()
 
 
-def measure(s, t, k, name, pure_blue):
+def measure(s, t, k, name, shot_name, pure_blue):
     s.keys(*DIGITS)
     t.expect(display=DIGITS, checked=['Pa'])
-    shot = s.screenshot(k.window, 'theme-' + name.split()[0].lower() + ('-dark' if 'dark' in name else ''))
+    shot = s.screenshot(k.window, shot_name)
     wx, wy = k.extents(k.main)[:2]
 
     def colours(a, inset):

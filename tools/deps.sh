@@ -5,9 +5,10 @@ KESVO_DEPS_BUILD=(g++ cmake make libgtest-dev)
 KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic libwayland-dev qt6-base-private-dev)
 KESVO_DEPS_RUN=(libqt6widgets6 fonts-vlgothic)
 KESVO_DEPS_E2E=(xvfb xauth xdotool x11-xkb-utils xclip x11-apps at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-x11 imagemagick python3-xlib)
-# The end-to-end test with a Japanese input method switched on (fcitx5 + Mozc); setpriv runs
-# it as an unprivileged user, since Mozc refuses root.
-KESVO_DEPS_INPUT_METHOD=(fcitx5 fcitx5-modules fcitx5-mozc mozc-server fcitx5-frontend-qt6 util-linux)
+# The end-to-end tests with a Japanese input method switched on (fcitx5 + Mozc, IBus + Mozc);
+# setpriv runs them as an unprivileged user, since Mozc refuses root.
+KESVO_DEPS_INPUT_METHOD=(fcitx5 fcitx5-modules fcitx5-mozc mozc-server fcitx5-frontend-qt6
+                         ibus ibus-mozc gir1.2-ibus-1.0 util-linux)
 # The end-to-end test of the desktop themes: Qt's gtk3 platform theme (GTK's Adwaita, its dark
 # variant and HighContrast are built into GTK 3).
 KESVO_DEPS_THEMES=(qt6-gtk-platformtheme)

@@ -25,7 +25,7 @@ void CAboutDlg::OnCtlColor(QWidget& control, int id) {
     // Blue as a link, lighter on a dark background so that it stays legible.
     QPalette p = control.palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::WindowText, LegibleBlue(p.color(group, QPalette::Window)));
+        p.setColor(group, QPalette::WindowText, LegibleBlue(palette().color(group, QPalette::Window)));
     control.setPalette(p);
 }
 

@@ -18,7 +18,7 @@ protected:
 
 private:
     // The colours of a control: the dialog's, with the address in blue.
-    void OnCtlColor(QWidget& control, int id);
+    void OnCtlColor(QWidget& control, int id) override;
 };
 
 } // namespace kesvo

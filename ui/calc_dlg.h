@@ -57,7 +57,7 @@ protected:
 
 private:
     void OnInitDialog();
-    void OnCtlColor(QWidget& control, int id);
+    void OnCtlColor(QWidget& control, int id) override;
     void OnDestroy();
     void OnOK() { accept(); }
     void OnCancel() { reject(); }

@@ -48,6 +48,14 @@ Qt::FocusPolicy FocusFor(const res::ControlTemplate& c) {
     return (c.style & WS_TABSTOP_) ? Qt::StrongFocus : Qt::ClickFocus;
 }
 
+// A read-only edit is drawn on the dialog's background, as Windows draws it.
+void SetReadOnlyField(QLineEdit& edit, const QPalette& dialog) {
+    QPalette p = edit.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, dialog.color(group, QPalette::Window));
+    edit.setPalette(p);
+}
+
 QString Text(const res::ControlTemplate& c) {
     return QString::fromUtf8(c.text.data(), static_cast<qsizetype>(c.text.size()));
 }
@@ -80,10 +88,7 @@ QWidget* CreateEdit(const res::ControlTemplate& c, QWidget* parent) {
     e->setFocusPolicy(FocusFor(c));
     if (c.style & ES_READONLY_) {
         e->setReadOnly(true);
-        // A read-only edit is drawn on the dialog's background, as Windows draws it.
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        e->setPalette(p);
+        SetReadOnlyField(*e, parent->palette());
     }
     return e;
 }
@@ -171,6 +176,16 @@ CTemplateDialog::CTemplateDialog(const res::DialogTemplate& tmpl, QMenuBar* menu
 
     // A visible template opens where it says; the others are placed by their owner.
     if (tmpl.style & WS_VISIBLE_) move(du.rect(tmpl.x, tmpl.y, 0, 0).topLeft());
+}
+
+void CTemplateDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    for (const DialogControl& c : m_controls) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget); edit && edit->isReadOnly())
+            SetReadOnlyField(*edit, palette());
+        OnCtlColor(*c.widget, c.row->id);
+    }
 }
 
 QWidget* CTemplateDialog::GetDlgItem(int id) const {

@@ -33,6 +33,17 @@ public:
     // The client area, which holds the controls (under the menu bar).
     QWidget* client() const { return m_client; }
 
+protected:
+    // The colours of a control beyond the theme's; asked again for every control when the
+    // theme's colours change, as a dialog asks again on each paint.
+    virtual void OnCtlColor(QWidget& control, int id) {
+        (void)control;
+        (void)id;
+    }
+    // A new palette of the theme reaches this window before its controls: the controls'
+    // colours follow it here.
+    void changeEvent(QEvent* event) override;
+
 private:
     const res::DialogTemplate& m_template;
     QWidget* m_client;

@@ -30,7 +30,7 @@ double RelativeLuminance(const QColor& colour) {
 double ContrastRatio(const QColor& a, const QColor& b) {
     const double la = RelativeLuminance(a);
     const double lb = RelativeLuminance(b);
-    const auto [dark, light] = std::minmax(la, lb); // references: to named values only
+    const auto [dark, light] = std::minmax(la, lb); // it returns references: to these two
     return (light + 0.05) / (dark + 0.05);
 }
 
@@ -45,6 +45,8 @@ QColor NearestWithContrast(const QColor& wanted, const QColor& field, double min
         for (const QColor& shade : fieldIsDarker ? std::array{lighter, darker} : std::array{darker, lighter})
             if (ContrastRatio(shade, field) >= minContrast) return shade;
     }
+    // Only a contrast above 4.58:1 can miss on every shade; then the better of white and black
+    // (they tie on a field of luminance 0.18).
     return RelativeLuminance(field) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
 }
 

@@ -26,22 +26,31 @@ QColor PushedFace(const QPalette& p, QPalette::ColorGroup group) {
 
 } // namespace
 
-void CPushLikeRadio::paintEvent(QPaintEvent*) {
+void CPushLikeRadio::paintEvent(QPaintEvent* event) {
+    if (!isChecked()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The style's sunken bevel around a flat face in the selection colours, then the caption
+    // and the focus frame, as the style draws a whole button.
     QStyleOptionButton option;
     initStyleOption(&option);
     QStylePainter painter(this);
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    if (isChecked()) {
-        // A flat face inside the sunken bevel, in the selection colours.
-        const QPalette::ColorGroup group = option.palette.currentColorGroup();
-        const QColor face = PushedFace(option.palette, group);
-        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        painter.fillRect(inner, face);
-        option.palette.setColor(QPalette::ButtonText,
-                                NearestWithContrast(option.palette.color(group, QPalette::HighlightedText),
-                                                    face, kMinTextContrast));
-    }
+    const QPalette::ColorGroup group = option.palette.currentColorGroup();
+    const QColor face = PushedFace(option.palette, group);
+    painter.fillRect(style()->subElementRect(QStyle::SE_PushButtonContents, &option, this), face);
+    option.palette.setColor(
+        QPalette::ButtonText,
+        NearestWithContrast(option.palette.color(group, QPalette::HighlightedText), face, kMinTextContrast));
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        focus.backgroundColor = face;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 void CNotifyLabel::mouseReleaseEvent(QMouseEvent* event) {

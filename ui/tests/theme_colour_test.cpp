@@ -54,6 +54,8 @@ const Theme kThemes[] = {
 
 QPalette PaletteOf(const Theme& t) {
     QPalette p(t.button, t.window);
+    p.setColor(QPalette::Window, t.window);
+    p.setColor(QPalette::Button, t.button);
     p.setColor(QPalette::Base, t.window);
     p.setColor(QPalette::Text, t.text);
     p.setColor(QPalette::WindowText, t.text);
@@ -142,6 +144,22 @@ private slots:
             }
         }
         QApplication::setPalette(saved);
+    }
+
+    // A desktop switched between light and dark while the windows are open. (Qt hands a new
+    // application palette on only once the event loop runs; here it comes to the windows.)
+    void followsAThemeChangeWhileOpen() {
+        auto dlg = NewWindow();
+        CAboutDlg about(dlg.get());
+        for (const Theme& t : {kThemes[1], kThemes[0], kThemes[3]}) {
+            dlg->setPalette(PaletteOf(t));
+            about.setPalette(PaletteOf(t));
+            const QPalette display = dlg->GetDlgItem(IDC_DISPLAY)->palette();
+            QCOMPARE(display.color(QPalette::Base), t.window);
+            QVERIFY2(ContrastRatio(display.color(QPalette::Text), t.window) >= kMinTextContrast, t.name);
+            const QPalette link = about.GetDlgItem(IDC_HOMEPAGE_LINK)->palette();
+            QVERIFY2(ContrastRatio(link.color(QPalette::WindowText), t.window) >= kMinTextContrast, t.name);
+        }
     }
 };
 
