@@ -5,6 +5,8 @@ KESVO_DEPS_BUILD=(g++ cmake make libgtest-dev)
 KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic)
 KESVO_DEPS_RUN=(libqt6widgets6 fonts-vlgothic)
 KESVO_DEPS_E2E=(xvfb xauth xdotool x11-xkb-utils xclip x11-apps at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-x11 imagemagick python3-xlib)
+# The window manager of the end-to-end test of where the windows open.
+KESVO_DEPS_WM=(openbox)
 KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).
