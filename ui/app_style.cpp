@@ -1,5 +1,6 @@
 #include "app_style.h"
 
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -76,7 +77,14 @@ void CAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const QRect& r = frame->rect;
+    // Fusion hands over the whole box and keeps its frame below the title: the same place.
+    constexpr int kFusionFrameMargin = 3;
+    int top = kFusionFrameMargin;
+    const auto* box = qobject_cast<const QGroupBox*>(widget);
+    if (!box || box->isCheckable() || !box->title().isEmpty())
+        top += qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                    frame->fontMetrics.height());
+    const QRect r = frame->rect.adjusted(0, top, 0, 0);
     if (frame->features & QStyleOptionFrame::Flat)
         qDrawShadeLine(painter, r.left(), r.top() + 1, r.right(), r.top() + 1, frame->palette, true, 1, 0);
     else

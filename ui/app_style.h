@@ -19,7 +19,7 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
     // Under Fusion a group box's frame is the etched rectangle of a Windows group box,
-    // drawn with lines instead of from Fusion's picture.
+    // drawn with lines where Fusion would draw its picture.
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
 };
