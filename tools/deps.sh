@@ -15,6 +15,8 @@ KESVO_DEPS_THEMES=(qt6-gtk-platformtheme)
 # The end-to-end tests on Wayland: a headless compositor with the virtual-keyboard protocol,
 # Qt's Wayland platform and the Wayland clipboard tools.
 KESVO_DEPS_WAYLAND=(sway qt6-wayland wl-clipboard)
+# The window manager of the end-to-end test of where the windows open.
+KESVO_DEPS_WM=(openbox)
 KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).

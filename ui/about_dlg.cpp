@@ -5,6 +5,8 @@
 #include "template_controls.h"
 
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace kesvo {
 
@@ -31,13 +33,16 @@ void CAboutDlg::OnCtlColor(QWidget& control, int id) {
 
 void CAboutDlg::showEvent(QShowEvent* event) {
     // Centred over the owner, frame to frame, as the dialog manager places a template that
-    // is not visible at creation.
+    // is not visible at creation. The box is not framed yet, so its frame is taken to be the
+    // owner's: the same window manager draws both with the same title bar and border.
     CTemplateDialog::showEvent(event);
-    if (const QWidget* owner = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(owner->window()->frameGeometry().center());
-        move(r.topLeft());
-    }
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || event->spontaneous()) return;
+    const QWindow* ownerWindow = owner->windowHandle();
+    const QMargins frame = ownerWindow ? ownerWindow->frameMargins() : QMargins();
+    QRect r(QPoint(), size().grownBy(frame));
+    r.moveCenter(owner->frameGeometry().center());
+    MoveFrameTo(r.topLeft());
 }
 
 } // namespace kesvo

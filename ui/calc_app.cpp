@@ -1,5 +1,6 @@
 #include "calc_app.h"
 
+#include "app_style.h"
 #include "calc_dlg.h"
 #include "resources.h"
 #include "shell_links.h"
@@ -13,11 +14,16 @@ CCalcApp theApp;
 
 int CCalcApp::Run(int& argc, char** argv) {
     QApplication toolkit(argc, argv);
+    InitToolkit();
+    InitInstance();
+    return 0;
+}
+
+void CCalcApp::InitToolkit() {
+    QApplication::setStyle(new CAppStyle); // the application takes it
     // Every control starts in the dialog's face: a control made before its parent's font
     // reaches it lays its text out in the application font, which would load a second face.
     QApplication::setFont(TemplateFont(res::kMainDialog.fontFace, res::kMainDialog.fontPoint));
-    InitInstance();
-    return 0;
 }
 
 bool CCalcApp::InitInstance() {

@@ -8,6 +8,8 @@ class CCalcApp {
 public:
     // Starts Qt and then InitInstance; the process's exit status.
     int Run(int& argc, char** argv);
+    // The application's style and font, set once the QApplication exists.
+    static void InitToolkit();
     // Runs the calculator window; false, so that no message loop of its own follows.
     bool InitInstance();
     // The help handler: opens the help page that ships with the program.

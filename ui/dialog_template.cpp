@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kesvo {
 namespace {
@@ -174,8 +176,59 @@ CTemplateDialog::CTemplateDialog(const res::DialogTemplate& tmpl, QMenuBar* menu
     // Template order is z-order with the first control on top; in Qt the last created is.
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) it->widget->raise();
 
-    // A visible template opens where it says; the others are placed by their owner.
-    if (tmpl.style & WS_VISIBLE_) move(du.rect(tmpl.x, tmpl.y, 0, 0).topLeft());
+    // A visible template opens where it says; the others are placed by their owner. The
+    // move keeps QDialog from centring the window itself; the frame is placed when shown.
+    if (tmpl.style & WS_VISIBLE_) {
+        m_openAt = du.rect(tmpl.x, tmpl.y, 0, 0).topLeft();
+        move(*m_openAt);
+    }
+}
+
+namespace {
+
+// Places a window's frame the moment before the window is mapped. QWidget::move of a
+// window that is not mapped yet places its client area (X11 static gravity), since the
+// frame is unknown until the window manager draws it: the title bar would sit above the
+// point. QWindow::setFramePosition asks the manager to put the frame there instead, but
+// showing a widget sets the window's geometry again and with it the client-area rule; the
+// window's own show event comes after that and before the mapping.
+class CFramePlacer : public QObject {
+public:
+    CFramePlacer(QWindow* window, const QPoint& at) : QObject(window), m_at(at) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            static_cast<QWindow*>(watched)->setFramePosition(m_at);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPoint m_at;
+};
+
+} // namespace
+
+void CTemplateDialog::MoveFrameTo(const QPoint& p) {
+    QWindow* w = windowHandle();
+    if (!w) {
+        move(p);
+    } else if (w->isVisible()) {
+        w->setFramePosition(p);
+    } else {
+        delete m_framePlacer; // the latest position wins
+        m_framePlacer = new CFramePlacer(w, p);
+    }
+}
+
+void CTemplateDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_openAt && !event->spontaneous()) {
+        MoveFrameTo(*m_openAt);
+        m_openAt.reset();
+    }
 }
 
 void CTemplateDialog::changeEvent(QEvent* event) {

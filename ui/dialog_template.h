@@ -6,6 +6,8 @@
 #include "resources.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <optional>
 #include <vector>
 
 class QMenuBar;
@@ -43,11 +45,18 @@ protected:
     // A new palette of the theme reaches this window before its controls: the controls'
     // colours follow it here.
     void changeEvent(QEvent* event) override;
+    // Places the window by its frame, title bar and border included, as Windows places a
+    // window: the top-left corner of the frame at p.
+    void MoveFrameTo(const QPoint& p);
+    // A visible template's window opens with its frame where the template says.
+    void showEvent(QShowEvent* event) override;
 
 private:
     const res::DialogTemplate& m_template;
     QWidget* m_client;
     std::vector<DialogControl> m_controls;
+    std::optional<QPoint> m_openAt;  // a visible template's frame position, until first shown
+    QPointer<QObject> m_framePlacer; // places the frame when the window is next mapped
 };
 
 // The window flags that a template's window styles ask for.

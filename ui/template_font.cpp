@@ -33,12 +33,15 @@ int LogicalDpi() {
 // The installed face that stands for a template face, asked for by its own name: a QFont
 // of a family that is not installed sends Qt through fontconfig's fallback search over
 // every installed font for each new size and script, the largest cost of the start-up.
+// The families are read once: QFontDatabase::hasFamily asks fontconfig to resolve the
+// name as an alias on every call.
 QString InstalledFace(std::string_view face) {
+    static const QStringList installed = QFontDatabase::families();
     const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
     for (const Substitute& s : kSubstitutes) {
         if (name != QString::fromUtf8(s.face)) continue;
         for (const char* f : s.installed)
-            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+            if (installed.contains(QLatin1String(f), Qt::CaseInsensitive)) return QString::fromLatin1(f);
     }
     return name;
 }
@@ -61,6 +64,10 @@ QFont TemplateFont(std::string_view face, int points) {
     InstallFontSubstitutes();
     QFont font(InstalledFace(face));
     font.setPixelSize(DialogUnits::MulDiv(points, LogicalDpi(), 72));
+    // Unhinted outlines: the advances stay the design widths that slight hinting uses as
+    // well (full hinting would round them up and elide the tape's lines), and FreeType's
+    // auto-hinter does not scan the whole of a large Japanese face at start.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 . "$here/deps.sh"
-"$here/apt.sh" "${KESVO_DEPS_BUILD[@]}" "${KESVO_DEPS_UI[@]}" "${KESVO_DEPS_E2E[@]}" "${KESVO_DEPS_INPUT_METHOD[@]}" "${KESVO_DEPS_THEMES[@]}" "${KESVO_DEPS_WAYLAND[@]}"
+"$here/apt.sh" "${KESVO_DEPS_BUILD[@]}" "${KESVO_DEPS_UI[@]}" "${KESVO_DEPS_E2E[@]}" "${KESVO_DEPS_INPUT_METHOD[@]}" "${KESVO_DEPS_THEMES[@]}" "${KESVO_DEPS_WAYLAND[@]}" "${KESVO_DEPS_WM[@]}"
 "$here/build.sh" default
 cd "$here/.."
 # The window tests that need a real X server run under xvfb-run; the rest are offscreen.
