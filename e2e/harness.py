@@ -679,18 +679,16 @@ def start_kesvo(session, checks, args):
     return checks.k
 
 
-def _as_unprivileged(args):
-    """Runs this test again as the user nobody, for programs that refuse root (Mozc), and
-    returns its exit status. The scripts and the program are copied where that user can
-    read them (the tree may sit under root's home); its artifacts are copied back."""
+def rerun_unprivileged(file_options=('--kesvo',)):
+    """Runs this test again as the user nobody, for programs that refuse root (Mozc, sway),
+    and returns its exit status. The scripts, the project's CMakeLists.txt (the version) and
+    the files that file_options name are copied where that user can read them, since the
+    tree may sit under root's home; the artifacts are written there and copied back."""
     import pwd
     nobody = pwd.getpwnam('nobody')
     setpriv = shutil.which('setpriv')
     if not setpriv:
         print('HARNESS ERROR: setpriv is missing; it runs the test as an unprivileged user', flush=True)
-        return 2
-    if not os.path.isfile(args.kesvo):
-        print('HARNESS ERROR: kesvo is missing: %s' % args.kesvo, flush=True)
         return 2
     stage = tempfile.mkdtemp(prefix='kesvo-e2e-unprivileged.')
     try:
@@ -698,21 +696,32 @@ def _as_unprivileged(args):
         here = os.path.dirname(os.path.abspath(sys.argv[0]))
         scripts = os.path.join(stage, 'e2e')
         shutil.copytree(here, scripts, ignore=shutil.ignore_patterns('__pycache__'))
-        kesvo = os.path.join(stage, 'kesvo')
-        shutil.copy2(args.kesvo, kesvo)
+        shutil.copy2(os.path.join(here, '..', 'CMakeLists.txt'), stage)
         artifacts = os.path.join(stage, 'artifacts')
         os.mkdir(artifacts)
         os.chown(artifacts, nobody.pw_uid, nobody.pw_gid)
-        argv = [setpriv, '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--pdeathsig=TERM', '--',
-                sys.executable, os.path.join(scripts, os.path.basename(sys.argv[0])), '--kesvo', kesvo,
-                '--artifacts', artifacts, '--homepage', args.homepage, '--copyright', args.copyright]
+        argv = sys.argv[1:]
+        own_artifacts = None
+        for i, option in enumerate(argv[:-1]):
+            if option in file_options:
+                if not os.path.isfile(argv[i + 1]):
+                    print('HARNESS ERROR: %s is missing: %s' % (option, argv[i + 1]), flush=True)
+                    return 2
+                copy = os.path.join(stage, option.lstrip('-'))
+                shutil.copy2(argv[i + 1], copy)
+                argv[i + 1] = copy
+            elif option == '--artifacts':
+                own_artifacts, argv[i + 1] = argv[i + 1], artifacts
+        cmd = [setpriv, '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--pdeathsig=TERM', '--',
+               sys.executable, os.path.join(scripts, os.path.basename(sys.argv[0]))] + argv
         sys.stdout.flush()
-        p = subprocess.Popen(argv)
+        p = subprocess.Popen(cmd)
         try:
             code = p.wait()
         finally:
             _end(p)
-        shutil.copytree(artifacts, args.artifacts, dirs_exist_ok=True)
+        if own_artifacts:
+            shutil.copytree(artifacts, own_artifacts, dirs_exist_ok=True)
         return code
     finally:
         shutil.rmtree(stage, ignore_errors=True)
@@ -731,7 +740,7 @@ def main(body, unprivileged=False):
     signal.signal(signal.SIGTERM, _on_signal)
     signal.signal(signal.SIGINT, _on_signal)
     if unprivileged and os.geteuid() == 0:
-        sys.exit(_as_unprivileged(args))
+        sys.exit(rerun_unprivileged())
     checks = Checks(name=os.path.splitext(os.path.basename(sys.argv[0]))[0])
     session = None
     code = 0

@@ -155,7 +155,7 @@ def main():
     session = None
     code = 0
     try:
-        w.run_unprivileged(args.artifacts)
+        w.run_unprivileged()
         os.makedirs(args.artifacts, exist_ok=True)
         session = w.WaylandSession(args.artifacts, args.keyboard)
         checks.s = session

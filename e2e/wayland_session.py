@@ -8,7 +8,6 @@ sway refuses to run as root: a root test runs itself again as the user nobody.
 import glob
 import json
 import os
-import pwd
 import select
 import subprocess
 import sys
@@ -19,24 +18,12 @@ import harness as h
 SWAY_CONFIG = 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n'
 # Layout names as setxkbmap takes them, and the keyboard model each is built with.
 MODELS = {'jp': 'jp106', 'us': 'pc105'}
-UNPRIVILEGED = 'nobody'
 
 
-def run_unprivileged(artifacts):
-    """As root: runs this test again as an unprivileged user (which never returns)."""
-    if os.geteuid() != 0:
-        return
-    user = pwd.getpwnam(UNPRIVILEGED)
-    os.makedirs(artifacts, exist_ok=True)
-    for folder, _, files in os.walk(artifacts):
-        for name in [folder] + [os.path.join(folder, f) for f in files]:
-            os.chown(name, user.pw_uid, user.pw_gid)
-    argv = ['setpriv', '--reuid=%d' % user.pw_uid, '--regid=%d' % user.pw_gid, '--clear-groups',
-            sys.executable] + sys.argv
-    try:
-        os.execvp(argv[0], argv)
-    except OSError as e:
-        raise h.HarnessError('cannot run the test as %s: %s' % (UNPRIVILEGED, e))
+def run_unprivileged():
+    """As root: runs this test again as an unprivileged user and exits with its status."""
+    if os.geteuid() == 0:
+        sys.exit(h.rerun_unprivileged(('--kesvo', '--keyboard')))
 
 
 class VirtualKeyboard:
