@@ -39,6 +39,20 @@ inline std::optional<ClipboardAction> FindClipboardKey(int vk, unsigned modifier
     return std::nullopt;
 }
 
+// Runs an action on a window layer's copy and paste: its CopyDisplay or its Paste.
+template <class Actions> void RunClipboardAction(Actions& actions, ClipboardAction action) {
+    struct Row {
+        ClipboardAction action;
+        void (Actions::*run)();
+    };
+    static constexpr Row kRows[] = {
+        {ClipboardAction::CopyDisplay, &Actions::CopyDisplay},
+        {ClipboardAction::Paste, &Actions::Paste},
+    };
+    for (const Row& r : kRows)
+        if (r.action == action) (actions.*r.run)();
+}
+
 // The context menus' items in UTF-8, with the key hint after the tab. The main display
 // offers copy and paste, the memory display copy, the tape one line or all lines.
 inline constexpr const char* kCopyText = "コピー(&C)\tCtrl+C";

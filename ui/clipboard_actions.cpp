@@ -33,19 +33,6 @@ CClipboardActions::CClipboardActions(CCalcDlg& dlg) : QObject(&dlg), m_dlg(dlg) 
     }
 }
 
-void CClipboardActions::Run(ClipboardAction action) {
-    struct Row {
-        ClipboardAction action;
-        void (CClipboardActions::*run)();
-    };
-    static constexpr Row kRows[] = {
-        {ClipboardAction::CopyDisplay, &CClipboardActions::CopyDisplay},
-        {ClipboardAction::Paste, &CClipboardActions::Paste},
-    };
-    for (const Row& r : kRows)
-        if (r.action == action) (this->*r.run)();
-}
-
 void CClipboardActions::CopyDisplay() {
     SetClipboard(m_dlg.DlgItem<QLineEdit>(IDC_DISPLAY)->text());
 }

@@ -22,7 +22,7 @@ public:
     // Lives as long as the window (its child).
     explicit CClipboardActions(CCalcDlg& dlg);
 
-    void Run(ClipboardAction action);
+    void Run(ClipboardAction action) { RunClipboardAction(*this, action); }
     void CopyDisplay();
     void CopyMemoryDisplay();
     void Paste();

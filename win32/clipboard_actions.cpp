@@ -73,19 +73,6 @@ void CClipboardActions::Attach() {
     }
 }
 
-void CClipboardActions::Run(ClipboardAction action) {
-    struct Row {
-        ClipboardAction action;
-        void (CClipboardActions::*run)();
-    };
-    static constexpr Row kRows[] = {
-        {ClipboardAction::CopyDisplay, &CClipboardActions::CopyDisplay},
-        {ClipboardAction::Paste, &CClipboardActions::Paste},
-    };
-    for (const Row& r : kRows)
-        if (r.action == action) (this->*r.run)();
-}
-
 void CClipboardActions::CopyDisplay() {
     SetClipboardText(m_dlg.GetSafeHwnd(), WindowText(Item(IDC_DISPLAY)));
 }

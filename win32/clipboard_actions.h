@@ -28,7 +28,7 @@ public:
     // controls' own menus. Once, when the dialog's controls exist.
     void Attach();
 
-    void Run(ClipboardAction action);
+    void Run(ClipboardAction action) { RunClipboardAction(*this, action); }
     void CopyDisplay();
     void CopyMemoryDisplay();
     void Paste();
