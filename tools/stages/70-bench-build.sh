@@ -8,4 +8,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$(nproc)" --target kesvo-bench
-build/bench/bench/kesvo-bench --benchmark_min_time=0.01
+# Google Benchmark 1.8 wants the unit after the time; 1.7 refuses one.
+min_time=0.01
+dpkg --compare-versions "$(dpkg-query -W -f='${Version}' libbenchmark-dev)" ge 1.8 && min_time=0.01s
+build/bench/bench/kesvo-bench --benchmark_min_time=$min_time
