@@ -23,3 +23,5 @@ KESVO_DEPS_VALGRIND=(valgrind)
 # (wine32 is an i386 package: it needs the i386 architecture) and the dialog fonts.
 KESVO_DEPS_WINDOWS=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 cmake make wine wine64 fonts-wine fonts-ipafont-gothic)
 KESVO_DEPS_WINDOWS_X86_TEST=(wine32)
+# Parallel build jobs: every processor, unless KESVO_JOBS says how many (on a shared machine).
+KESVO_JOBS=${KESVO_JOBS:-$(nproc)}

@@ -9,7 +9,7 @@ cd "$here/.."
 # A build folder of its own, so that the test presets' folders are left as they are.
 build=build/run
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kesvo kesvo-keys
+cmake --build "$build" -j"$KESVO_JOBS" --target kesvo kesvo-keys
 
 # Whether something listens on the socket of an X display (":0", "unix:0.0", "host:1").
 x_reachable() {

@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 # KESVO_BUILD_DIR: package an already configured build folder instead of the default preset.
 if [ -n "${KESVO_BUILD_DIR:-}" ]; then
   build=$(cd "$KESVO_BUILD_DIR" && pwd)
-  cmake --build "$build" -j"$(nproc)"
+  cmake --build "$build" -j"$KESVO_JOBS"
 else
   "$here/build.sh" default
   build="$here/../build/default"
