@@ -83,7 +83,7 @@ void CCalcEngine::InitCalculatorState() {
         g_bFirstInit = 0;
         m_window.SetUnitButton(IDC_UNIT_PA, true);
     }
-    m_strDisplay = "0";
+    m_strDisplay.assign(1, '0'); // not = "0": GCC 12 warns falsely at -O3 (bug 105329)
     m_window.WriteDisplay(m_strDisplay);
     m_dAccum = 0.0;
     m_dMemory = 0.0;
@@ -151,7 +151,7 @@ double CCalcEngine::ParseNumber(std::string_view text) {
 // ---- Number entry ----
 
 void CCalcEngine::ResetDisplay() {
-    m_strDisplay = "0";
+    m_strDisplay.assign(1, '0');
     m_window.WriteDisplay(m_strDisplay);
 }
 
