@@ -33,6 +33,22 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Benchmark 1.8 replaced the flag error_occurred by the state skipped (an error, or a
+// skip asked for with SkipWithMessage); this builds with both.
+template <typename Run> bool EndedWithError(const Run& run) {
+    if constexpr (requires { run.skipped; })
+        return run.skipped == decltype(run.skipped)::SkippedWithError;
+    else
+        return run.error_occurred;
+}
+
+template <typename Run> bool HasNoFigures(const Run& run) {
+    if constexpr (requires { run.skipped; })
+        return run.skipped != decltype(run.skipped)::NotSkipped;
+    else
+        return run.error_occurred;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
@@ -40,8 +56,8 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.error_occurred) m_failed = true;
-            if (run.error_occurred) continue;
+            if (EndedWithError(run)) m_failed = true;
+            if (HasNoFigures(run)) continue;
             // With --benchmark_report_aggregates_only only the aggregates arrive: take the median.
             const bool single = run.run_type == Run::RT_Iteration;
             if (!single && run.aggregate_name != "median") continue;

@@ -500,12 +500,13 @@ class Kesvo:
             raise AssertionError('%d buttons named "%s"' % (len(found), caption))
         return found[0]
 
-    @staticmethod
-    def _index_buttons(root):
-        roles = {'push button', 'check box', 'radio button', 'toggle button'}
+    def _index_buttons(self, root):
+        # By role, not by role name: at-spi2-core 2.56 names a push button "button".
+        R = self.At.Role
+        roles = {R.PUSH_BUTTON, R.CHECK_BOX, R.RADIO_BUTTON, R.TOGGLE_BUTTON}
         index = {}
         for a in walk(root, skip=('list',)):
-            if a.get_role_name() in roles:
+            if a.get_role() in roles:
                 index.setdefault(a.get_name(), []).append(a)
         return index
 

@@ -14,6 +14,7 @@ MANAGER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'clipboard_ma
 
 def body(s, t, args):
     k = h.start_kesvo(s, t, args)
+    R = k.At.Role  # matched by role, as role names differ between at-spi2-core releases
 
     def announced():
         from gi.repository import GLib
@@ -45,7 +46,7 @@ def body(s, t, args):
     t.check('a change of the display is announced as a text change', announced)
 
     def described():
-        buttons = [a for a in h.walk(k.main) if a.get_role_name() in ('push button', 'check box')]
+        buttons = [a for a in h.walk(k.main) if a.get_role() in (R.PUSH_BUTTON, R.CHECK_BOX)]
         if len(buttons) != 31:
             raise AssertionError('%d buttons, expected 31' % len(buttons))
         bare = [a.get_name() for a in buttons if not a.get_description()]
@@ -82,7 +83,7 @@ def body(s, t, args):
             s.env['QT_SCALE_FACTOR'] = scale
             run = h.start_kesvo(s, t, args)
             rects = {a.get_name(): run.extents(a) for a in h.walk(run.main)
-                     if a.get_role_name() in ('push button', 'check box', 'text', 'list')}
+                     if a.get_role() in (R.PUSH_BUTTON, R.CHECK_BOX, R.TEXT, R.LIST)}
             seen[scale] = rects, png_size(s.screenshot(run.window, 'main-window-scale-' + scale))
             s.keys('Escape')
             run.wait_exit()

@@ -82,7 +82,7 @@ void CCalcEngine::InitCalculatorState() {
     }
     // Every field to its start value: nothing pending, unit Pa, display "0".
     static_cast<CalcState&>(*this) = CalcState{};
-    m_strDisplay = "0";
+    m_strDisplay.assign(1, '0'); // not = "0": GCC 12 warns falsely at -O3 (bug 105329)
     m_window.WriteDisplay(m_strDisplay);
     ShowMemory();
 }
@@ -137,7 +137,7 @@ double CCalcEngine::ParseNumber(std::string_view text) {
 // ---- Number entry ----
 
 void CCalcEngine::ResetDisplay() {
-    m_strDisplay = "0";
+    m_strDisplay.assign(1, '0');
     m_window.WriteDisplay(m_strDisplay);
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <system_error>
 
 namespace kesvo::codec {
 namespace {
@@ -279,12 +280,11 @@ struct PowersOfTen {
 
 double ReadPowerOfTen(int exponent) {
     // from_chars rounds correctly, so "1e-k" gives the nearest double, subnormals included.
-    char buf[8];
-    buf[0] = '1';
-    buf[1] = 'e';
-    const auto end = std::to_chars(buf + 2, buf + sizeof buf, exponent).ptr;
+    // Room for "1e-324"; the rest is zeroed, so the compiler sees no byte left unset.
+    char buf[8] = {'1', 'e'};
+    const auto [end, ec] = std::to_chars(buf + 2, buf + sizeof buf, exponent);
     double value = 0.0;
-    std::from_chars(buf, end, value);
+    if (ec == std::errc{}) std::from_chars(buf, end, value);
     return value;
 }
 

@@ -22,10 +22,18 @@ KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
 # dependencies (dpkg-shlibdeps, file).
 KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)
 # The libFuzzer targets (clang and its sanitizer runtimes) and valgrind for the run of the
-# real window (which also needs the end-to-end packages).
-KESVO_DEPS_FUZZ=(clang libclang-rt-14-dev cmake make)
+# real window (which also needs the end-to-end packages). The runtimes must be those of the
+# clang++ that builds: of the installed one, else Debian's default (which comes with clang).
+kesvo_clang_runtime() {
+  local version
+  version=$(clang++ -dumpversion 2>/dev/null) || version=""
+  if [ -n "$version" ]; then echo "libclang-rt-${version%%.*}-dev"; else echo libclang-rt-dev; fi
+}
+KESVO_DEPS_FUZZ=(clang "$(kesvo_clang_runtime)" cmake make)
 KESVO_DEPS_VALGRIND=(valgrind)
 # The Windows build: MinGW-w64 cross compilers (win32 thread model), Wine for its test
 # (wine32 is an i386 package: it needs the i386 architecture) and the dialog fonts.
 KESVO_DEPS_WINDOWS=(g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 cmake make wine wine64 fonts-wine fonts-ipafont-gothic)
 KESVO_DEPS_WINDOWS_X86_TEST=(wine32)
+# Parallel build jobs: every processor, unless KESVO_JOBS says how many (on a shared machine).
+KESVO_JOBS=${KESVO_JOBS:-$(nproc)}

@@ -10,7 +10,7 @@ cd "$here/.."
 # A build of its own with debug information, so that every frame of a report has a name.
 build=${KESVO_VALGRIND_BUILD:-build/valgrind}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESVO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kesvo
+cmake --build "$build" -j"$KESVO_JOBS" --target kesvo
 # Debian's interpreter, the one python3-gi belongs to.
 PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 tests/valgrind/window_memcheck.py \
   --kesvo "$build/ui/kesvo" --artifacts "$build/valgrind-artifacts"

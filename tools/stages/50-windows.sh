@@ -19,7 +19,7 @@ if [ "$test_x86" = 1 ]; then
   "$here/apt.sh" "${KESVO_DEPS_WINDOWS_X86_TEST[@]}"
 fi
 cd "$here/.."
-export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=$KESVO_JOBS
 # A Wine prefix of this run's own, removed afterwards.
 export KESVO_WINE_ROOT=$(mktemp -d)
 trap 'rm -rf "$KESVO_WINE_ROOT"' EXIT
