@@ -728,25 +728,30 @@ def rerun_unprivileged(file_options=('--kesvo',)):
         shutil.rmtree(stage, ignore_errors=True)
 
 
-def main(body, unprivileged=False):
-    """Entry point of a test script: body(session, checks, args). With unprivileged, a test
-    started as root runs as the user nobody."""
+def main(body, unprivileged=(), add_arguments=None, make_session=None, name=None):
+    """Entry point of a test script: body(session, checks, args). A test started as root
+    runs as the user nobody when unprivileged names the options whose files it needs
+    (('--kesvo',) for most). add_arguments(parser) adds a script's own options;
+    make_session(args) makes another kind of session than the X server's; name(args) names
+    the checks."""
     ap = argparse.ArgumentParser()
     ap.add_argument('--kesvo', required=True, help='the kesvo executable')
     ap.add_argument('--artifacts', required=True, help='folder for screenshots and logs')
     ap.add_argument('--homepage', default='', help='the configured home-page address, without "/"')
     ap.add_argument('--copyright', default='', help="the configured copyright line")
+    if add_arguments:
+        add_arguments(ap)
     args = ap.parse_args()
-    os.makedirs(args.artifacts, exist_ok=True)
     signal.signal(signal.SIGTERM, _on_signal)
     signal.signal(signal.SIGINT, _on_signal)
     if unprivileged and os.geteuid() == 0:
-        sys.exit(rerun_unprivileged())
-    checks = Checks(name=os.path.splitext(os.path.basename(sys.argv[0]))[0])
+        sys.exit(rerun_unprivileged(unprivileged))
+    os.makedirs(args.artifacts, exist_ok=True)
+    checks = Checks(name=name(args) if name else os.path.splitext(os.path.basename(sys.argv[0]))[0])
     session = None
     code = 0
     try:
-        session = Session(args.artifacts)
+        session = make_session(args) if make_session else Session(args.artifacts)
         checks.s = session
         session.start()
         body(session, checks, args)

@@ -17,20 +17,24 @@ PASTES = [
 ]
 
 
-def body(s, t, args):
-    k = h.start_kesvo(s, t, args)
-    t.check('start state', lambda: t.expect(display='0', memory='0', checked=['Pa'], tape=[]))
+def _reset(s, t):
+    return lambda: (s.keys('Delete'), t.expect(display='0'))
 
-    def reset():
-        s.keys('Delete')
-        t.expect(display='0')
+
+def _copied(s, text):
+    def check():
+        h.wait_for(lambda: s.clipboard() == text, 'the clipboard to hold %r (it holds %r)'
+                   % (text, s.clipboard()))
+    check.__name__ = 'clipboard %r' % text
+    return check
+
+
+def keyboard_checks(s, t):
+    """Copy and paste by keys alone, which every platform's session can send."""
+    reset = _reset(s, t)
 
     def copied(text):
-        def check():
-            h.wait_for(lambda: s.clipboard() == text, 'the clipboard to hold %r (it holds %r)'
-                       % (text, s.clipboard()))
-        check.__name__ = 'clipboard %r' % text
-        return check
+        return _copied(s, text)
 
     t.check('Ctrl+C and Ctrl+Insert copy the display as shown, and change nothing', t.play, [
         ('1 2 period 5 0 ctrl+c', dict(display='12.50')),
@@ -62,6 +66,17 @@ def body(s, t, args):
         (shift_insert, dict(display='2e+3')),
         ('Return', dict(display='2000', tape=[('=', '2000')])),
     ], reset)
+
+
+
+def body(s, t, args):
+    k = h.start_kesvo(s, t, args)
+    t.check('start state', lambda: t.expect(display='0', memory='0', checked=['Pa'], tape=[]))
+    keyboard_checks(s, t)
+    reset = _reset(s, t)
+
+    def copied(text):
+        return _copied(s, text)
 
     def menu_item(control, key):
         def step():

@@ -70,4 +70,4 @@ def body(s, t, args, backend=input_method.Fcitx5):
 
 
 if __name__ == '__main__':
-    h.main(body, unprivileged=True)
+    h.main(body, unprivileged=('--kesvo',))

@@ -10,4 +10,4 @@ def body(s, t, args):
 
 
 if __name__ == '__main__':
-    h.main(body, unprivileged=True)
+    h.main(body, unprivileged=('--kesvo',))

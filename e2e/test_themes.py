@@ -2,7 +2,6 @@
 unit button, measured from screenshots of the real window. The GTK themes come through
 Qt's gtk3 platform theme, which reads GTK_THEME at start-up: no settings daemon is needed."""
 
-import os
 
 import harness as h
 

@@ -4,11 +4,8 @@ window's layout against the same window on X11. Each part (--part) runs in a com
 its own, with one virtual keyboard that is there before the program:
 test_wayland.py --part keys|layouts|clipboard|window."""
 
-import argparse
 import json
 import os
-import signal
-import sys
 import traceback
 
 import harness as h
@@ -16,13 +13,6 @@ import test_clipboard
 import test_keys
 import test_layouts
 import wayland_session as w
-
-# Keys that copy the display, the text that wl-paste then reads, and what the window shows.
-COPIES = [
-    ('1 2 period 5 0 ctrl+c', '12.50', dict(display='12.50', tape=[])),
-    ('plus 1 slash 3 Return ctrl+Insert', '4.5', dict(display='4.5')),
-]
-
 
 def really_wayland(s, k):
     """The window is sway's xdg_shell one (checked when it was found), on no X display."""
@@ -108,72 +98,22 @@ def window_layout_body(s, t, args):
 def clipboard_body(s, t, args):
     k = h.start_kesvo(s, t, args)
     t.check('start state', lambda: t.expect(display='0', memory='0', checked=['Pa'], tape=[]))
-
-    def reset():
-        s.keys('Delete')
-        t.expect(display='0')
-
-    def copied(text):
-        def check():
-            h.wait_for(lambda: s.clipboard() == text, 'the clipboard to hold %r (it holds %r)' % (text, s.clipboard()))
-        check.__name__ = 'clipboard %r' % text
-        return check
-
-    steps = []
-    for keys, text, shown in COPIES:
-        steps += [(keys, shown), (copied(text), {})]
-    t.check('Ctrl+C and Ctrl+Insert copy the display as shown', t.play, steps, reset)
-
-    def paste(text, shown):
-        def step():
-            s.set_clipboard(text)
-            s.keys('ctrl+v', '8')
-        step.__name__ = 'paste %r' % text
-        return step, dict(display=shown)
-    steps = []
-    for text, shown in test_clipboard.PASTES:
-        steps += [('Delete 7', dict(display='7')), paste(text, shown)]
-    t.check('Ctrl+V pastes a number the keys could type, and refuses anything else', t.play, steps, reset)
+    test_clipboard.keyboard_checks(s, t)
     t.check('the window is a Wayland one', really_wayland, s, k)
 
 
 PARTS = {'keys': keys_body, 'layouts': layouts_body, 'clipboard': clipboard_body, 'window': window_layout_body}
 
 
-def main():
-    ap = argparse.ArgumentParser()
+def add_arguments(ap):
     ap.add_argument('--part', required=True, choices=sorted(PARTS), help='which tables to run')
-    ap.add_argument('--kesvo', required=True, help='the kesvo executable')
     ap.add_argument('--keyboard', required=True, help='the virtual keyboard client')
-    ap.add_argument('--artifacts', required=True, help='folder for logs')
-    ap.add_argument('--homepage', default='')
-    ap.add_argument('--copyright', default='')
-    args = ap.parse_args()
-    signal.signal(signal.SIGTERM, lambda n, f: sys.exit(128 + n))
-    signal.signal(signal.SIGINT, lambda n, f: sys.exit(128 + n))
-    checks = h.Checks(name='wayland-' + args.part)
-    session = None
-    code = 0
-    try:
-        w.run_unprivileged()
-        os.makedirs(args.artifacts, exist_ok=True)
-        session = w.WaylandSession(args.artifacts, args.keyboard)
-        checks.s = session
-        session.start()
-        PARTS[args.part](session, checks, args)
-    except h.HarnessError as e:
-        print('HARNESS ERROR: %s' % e, flush=True)
-        code = 2
-    except Exception:
-        traceback.print_exc()
-        code = 2
-    finally:
-        if session:
-            session.close()
-    print('%d passed, %d failed' % (checks.passed, checks.failed), flush=True)
-    if code == 0 and (checks.failed or not checks.passed):
-        code = 1
-    sys.exit(code)
+
+
+def main():
+    h.main(lambda s, t, args: PARTS[args.part](s, t, args), unprivileged=('--kesvo', '--keyboard'),
+           add_arguments=add_arguments, make_session=lambda args: w.WaylandSession(args.artifacts, args.keyboard),
+           name=lambda args: 'wayland-' + args.part)
 
 
 if __name__ == '__main__':

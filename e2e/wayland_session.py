@@ -2,7 +2,7 @@
 keyboard of the tests' own (wayland/virtual_keyboard.c), the clipboard through wl-clipboard.
 The window is read back through AT-SPI, as on X11, so the X11 tests' bodies run unchanged.
 
-sway refuses to run as root: a root test runs itself again as the user nobody.
+sway refuses to run as root: a root test runs itself again as the user nobody (harness.main).
 """
 
 import glob
@@ -10,7 +10,6 @@ import json
 import os
 import select
 import subprocess
-import sys
 import time
 
 import harness as h
@@ -18,12 +17,6 @@ import harness as h
 SWAY_CONFIG = 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n'
 # Layout names as setxkbmap takes them, and the keyboard model each is built with.
 MODELS = {'jp': 'jp106', 'us': 'pc105'}
-
-
-def run_unprivileged():
-    """As root: runs this test again as an unprivileged user and exits with its status."""
-    if os.geteuid() == 0:
-        sys.exit(h.rerun_unprivileged(('--kesvo', '--keyboard')))
 
 
 class VirtualKeyboard:
