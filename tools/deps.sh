@@ -6,6 +6,8 @@ KESVO_DEPS_UI=(qt6-base-dev libxkbcommon-x11-dev fonts-vlgothic)
 KESVO_DEPS_RUN=(libqt6widgets6 fonts-vlgothic)
 KESVO_DEPS_E2E=(xvfb xauth xdotool x11-xkb-utils xclip x11-apps at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-x11 imagemagick python3-xlib)
 KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
+# The key-to-pixels measurement: damage reports and XTest from its xcb helper.
+KESVO_DEPS_LATENCY=(libxcb-damage0-dev libxcb-xtest0-dev)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).
 KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)

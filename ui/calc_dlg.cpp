@@ -162,7 +162,9 @@ bool CCalcDlg::event(QEvent* event) {
 }
 
 bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
     // The same key comes first for the native window, which is no widget; keys of other
     // windows (the about box, open menus) and of the menu bar in keyboard mode are theirs.
     const auto* w = qobject_cast<const QWidget*>(watched);
@@ -173,9 +175,19 @@ bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
     LoadKeymap(); // in case a key comes before the activation
     const int vk = m_keyMapper.VirtualKeyFor(*key);
     if (!IsTableKey(vk)) return false;
-    if (event->type() == QEvent::KeyPress) RunKey(*this, vk);
+    if (type == QEvent::KeyPress) {
+        RunKey(*this, vk);
+        PaintNow();
+    }
+    // The release of a table key is consumed too: the focused control never saw its press,
+    // and a line edit would repaint its cursor for it, a second paint for one key.
     event->accept(); // for ShortcutOverride: no shortcut may take the key
     return true;
+}
+
+void CCalcDlg::PaintNow() {
+    // What the key changed is painted before the next event is taken, in one pass.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void CCalcDlg::setVisible(bool visible) {
