@@ -54,6 +54,7 @@ constexpr double kTrialTimeoutMs = 3000; // a key that shows nothing in this lon
 constexpr int kCellW = 640;
 constexpr int kCellH = 720;
 constexpr int kColumns = 4;
+constexpr int kLeastSide = 20; // pixels: a smaller mapped window is a helper
 
 double NowMs() {
     timespec ts{};
@@ -216,8 +217,8 @@ public:
             p.rectsBefore += before_;
         }
         if (raw) {
-            std::fprintf(raw, "%s ms=%.3f rects=%ld before=%ld changed=%dx%d+%d+%d", p.name.c_str(), shown,
-                         rects, before_, changed.w, changed.h, changed.x, changed.y);
+            std::fprintf(raw, "%s t0=%.3f ms=%.3f rects=%ld before=%ld changed=%dx%d+%d+%d", p.name.c_str(),
+                         t0, shown, rects, before_, changed.w, changed.h, changed.x, changed.y);
             for (const Event& e : events_)
                 if (e.program == index)
                     std::fprintf(raw, " %dx%d+%d+%d@%.3f", e.rect.w, e.rect.h, e.rect.x, e.rect.y, e.t - t0);
@@ -331,7 +332,12 @@ private:
         mapped_.clear();
         while (NowMs() < deadline) {
             Drain();
-            if (!mapped_.empty()) return mapped_.front();
+            // Some toolkits map a tiny helper window first (KDE's 1x1 one): not the window.
+            for (const xcb_window_t w : mapped_) {
+                auto g = Own(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
+                if (g && g->width >= kLeastSide && g->height >= kLeastSide) return w;
+            }
+            mapped_.clear();
             WaitReadable(deadline - NowMs());
         }
         return XCB_WINDOW_NONE;
