@@ -51,9 +51,9 @@ constexpr double kReadyTimeoutMs = 15000;
 constexpr double kQuietMs = 60;          // the screen counts as idle after this long undamaged
 constexpr double kQuietCapMs = 1500;     // a program that never stops painting (a blinking cursor)
 constexpr double kTrialTimeoutMs = 3000; // a key that shows nothing in this long failed
-constexpr int kCellW = 640;
-constexpr int kCellH = 720;
-constexpr int kColumns = 4;
+constexpr int kCellW = 512;
+constexpr int kCellH = 800;
+constexpr int kColumns = 5;    // ten cells on the 2560x1600 screen of bench/latency/run
 constexpr int kLeastSide = 20; // pixels: a smaller mapped window is a helper
 
 double NowMs() {
@@ -146,7 +146,12 @@ public:
         posix_spawnattr_init(&attr);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, 0);
-        const int failed = posix_spawnp(&p.pid, argv[0], nullptr, &attr, argv.data(), environ);
+        // The programs' output goes with the diagnostics, never into the table.
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, STDERR_FILENO, STDOUT_FILENO);
+        const int failed = posix_spawnp(&p.pid, argv[0], &files, &attr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
         posix_spawnattr_destroy(&attr);
         if (failed) {
             std::fprintf(stderr, "key_paint: cannot start %s\n", argv[0]);
