@@ -423,6 +423,10 @@ class KeyWatch:
         with self.lock:
             self.seen = []
 
+    def count(self):
+        with self.lock:
+            return len(self.seen)
+
     def presses(self, at_least, settle=0.3, timeout=TIMEOUT):
         """The keycodes pressed since clear(), once there are at_least of them and no more
         came for settle seconds."""

@@ -86,10 +86,12 @@ def body(s, t, args):
         # Escape, and keys a millisecond apart behind it: the X server hands each to the
         # window that has the keyboard when it comes, the box until the main window takes
         # the keyboard back by itself (nobody else gives it back before they are all sent).
-        after = burst(rng, 400)
+        after = []
         x.tap(['Escape'])
-        for key in after:
-            x.tap([key])
+        end = time.monotonic() + h.TIMEOUT
+        while len(after) < 400 or (watch.count() < 100 and time.monotonic() < end):
+            after.append(burst(rng, 1)[0])
+            x.tap(after[-1:])
             time.sleep(0.001)
         k.wait_closed(h.ABOUT_CAPTION)
         # The keys that met the main window, and only those, ran.
