@@ -51,9 +51,9 @@ constexpr double kReadyTimeoutMs = 15000;
 constexpr double kQuietMs = 60;          // the screen counts as idle after this long undamaged
 constexpr double kQuietCapMs = 1500;     // a program that never stops painting (a blinking cursor)
 constexpr double kTrialTimeoutMs = 3000; // a key that shows nothing in this long failed
-constexpr int kCellW = 512;
+constexpr int kCellW = 640;
 constexpr int kCellH = 800;
-constexpr int kColumns = 5;    // ten cells on the 2560x1600 screen of bench/latency/run
+constexpr int kColumns = 4;    // twelve cells on the 2560x2400 screen of bench/latency/run
 constexpr int kLeastSide = 20; // pixels: a smaller mapped window is a helper
 
 double NowMs() {
