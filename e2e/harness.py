@@ -419,7 +419,10 @@ class KeyWatch:
                 with self.lock:
                     self.seen.append(e.detail)
 
-    def clear(self):
+    def clear(self, settle=0.2):
+        """Forgets what came so far, once nothing more has come for settle seconds: the
+        presses of the keys sent before must not be counted as later ones."""
+        self.presses(0, settle)
         with self.lock:
             self.seen = []
 

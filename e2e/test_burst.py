@@ -69,7 +69,7 @@ def body(s, t, args):
         sent.extend(['AC', 'MC', '1'])
         watch.clear()
         x.hold('F9', 1.5)
-        repeats = len(watch.presses(1))
+        repeats = watch.presses(1).count(x.code('F9'))
         if repeats < 5:
             raise h.HarnessError('the X server repeated the held key only %d times' % repeats)
         sent.extend(['M+'] * repeats)
