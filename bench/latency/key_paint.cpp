@@ -1,6 +1,6 @@
 // key_paint: key press to pixels of several X programs, side by side on one X server.
-//   key_paint [--rounds N] [--warmup N] [--raw FILE] SPEC-FILE
-// Each line of SPEC-FILE is one program, fields separated by tabs:
+//   key_paint [--rounds N] [--warmup N] [--raw FILE] PROGRAMS-FILE
+// Each line of PROGRAMS-FILE is one program, fields separated by tabs:
 //   name  setup-keys  timed-key  prefill-keys  command [args...]
 // Keys are X keysym names separated by blanks ("-" for none); "{d}" stands for a digit
 // that goes 1, 2 ... 9 from trial to trial, so that every timed key changes the window.
@@ -71,7 +71,7 @@ struct KeysymName {
     const char* name;
     xcb_keysym_t keysym;
 };
-// The keys that the spec files use; digits are their own keysyms.
+// The keys that the programs files use; digits are their own keysyms.
 constexpr KeysymName kKeysyms[] = {
     {"BackSpace", 0xff08}, {"Return", 0xff0d}, {"Escape", 0xff1b},   {"Delete", 0xffff},
     {"equal", 0x003d},     {"plus", 0x002b},   {"KP_Enter", 0xff8d}, {"KP_Add", 0xffab},
@@ -399,7 +399,7 @@ std::vector<std::string> Words(const std::string& s) {
     return out;
 }
 
-bool ReadSpec(const char* path, std::vector<Program>& programs) {
+bool ReadPrograms(const char* path, std::vector<Program>& programs) {
     std::ifstream in(path);
     if (!in) return false;
     for (std::string line; std::getline(in, line);) {
@@ -448,8 +448,8 @@ int main(int argc, char** argv) {
             break;
     }
     std::vector<Program> programs;
-    if (i + 1 != argc || !ReadSpec(argv[i], programs)) {
-        std::fprintf(stderr, "usage: key_paint [--rounds N] [--warmup N] [--raw FILE] SPEC-FILE\n");
+    if (i + 1 != argc || !ReadPrograms(argv[i], programs)) {
+        std::fprintf(stderr, "usage: key_paint [--rounds N] [--warmup N] [--raw FILE] PROGRAMS-FILE\n");
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
