@@ -363,6 +363,119 @@ class Session:
             return []
 
 
+class XKeys:
+    """Key presses straight through XTest on a connection of its own, with no pause
+    between them, flushed once: as fast as the X server takes them."""
+
+    def __init__(self, session):
+        try:
+            from Xlib import XK, X, display
+            from Xlib.ext import xtest
+        except ImportError as e:
+            raise HarnessError('python3-xlib is missing: %s' % e)
+        self.XK, self.X, self.xtest = XK, X, xtest
+        self.d = display.Display(session.env['DISPLAY'])
+        if not self.d.has_extension('XTEST'):
+            raise HarnessError('the X server has no XTEST extension')
+
+    def code(self, name):
+        """The keycode of a keysym name ('7', 'KP_Add', 'F9')."""
+        sym = self.XK.string_to_keysym(name)
+        code = self.d.keysym_to_keycode(sym) if sym else 0
+        if not code:
+            raise HarnessError('no key for %r on this keyboard map' % name)
+        return code
+
+    def _send(self, names):
+        # 'alt+h': the modifiers go down first and up last.
+        for name in names:
+            codes = [self.code(n.capitalize() + '_L' if n in ('alt', 'shift', 'control') else n)
+                     for n in name.split('+')]
+            for c in codes:
+                self.xtest.fake_input(self.d, self.X.KeyPress, c)
+            for c in reversed(codes):
+                self.xtest.fake_input(self.d, self.X.KeyRelease, c)
+
+    def tap(self, names):
+        self._send(names)
+        self.d.sync()
+
+    def hold(self, name, seconds):
+        """Key down, a wait in which the server repeats it, key up."""
+        c = self.code(name)
+        self.xtest.fake_input(self.d, self.X.KeyPress, c)
+        self.d.sync()
+        time.sleep(seconds)
+        self.xtest.fake_input(self.d, self.X.KeyRelease, c)
+        self.d.sync()
+
+
+class KeyWatch:
+    """The key presses that the X server delivers to a window (auto-repeats included), seen
+    by a second client that listens on the same window, as a count of what reached it."""
+
+    def __init__(self, session, window):
+        import threading
+        from Xlib import X, display
+        self.X = X
+        self.d = display.Display(session.env['DISPLAY'])
+        w = self.d.create_resource_object('window', window)
+        w.change_attributes(event_mask=X.KeyPressMask)
+        self.d.sync()
+        self.lock = threading.Lock()
+        self.seen = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                e = self.d.next_event()
+            except Exception:  # the server went away at the end of the test
+                return
+            if e.type == self.X.KeyPress:
+                with self.lock:
+                    self.seen.append(e.detail)
+
+    def clear(self, settle=0.2):
+        """Forgets what came so far, once nothing more has come for settle seconds: the
+        presses of the keys sent before must not be counted as later ones."""
+        self.presses(0, settle)
+        with self.lock:
+            self.seen = []
+
+    def count(self):
+        with self.lock:
+            return len(self.seen)
+
+    def presses(self, at_least, settle=0.3, timeout=TIMEOUT):
+        """The keycodes pressed since clear(), once there are at_least of them and no more
+        came for settle seconds."""
+        end = time.monotonic() + timeout
+        last, count = time.monotonic(), -1
+        while True:
+            with self.lock:
+                n = len(self.seen)
+            if n != count:
+                last, count = time.monotonic(), n
+            now = time.monotonic()
+            if (n >= at_least and now - last >= settle) or now > end:
+                with self.lock:
+                    return list(self.seen)
+            time.sleep(POLL)
+
+
+def kesvo_keys_state(exe, tokens):
+    """What kesvo-keys --json says the window shows after the tokens."""
+    import json
+    if not (exe and os.path.isfile(exe) and os.access(exe, os.X_OK)):
+        raise HarnessError('kesvo-keys is missing: %s' % exe)
+    r = subprocess.run([exe, '--json'], input=' '.join(tokens) + '\n', capture_output=True, text=True,
+                       timeout=TIMEOUT)
+    if r.returncode != 0:
+        raise HarnessError('kesvo-keys failed (%d): %s' % (r.returncode, r.stderr.strip()))
+    return json.loads(r.stdout.splitlines()[-1])
+
+
 def wait_for(pred, what, timeout=TIMEOUT):
     end = time.monotonic() + timeout
     while True:
@@ -739,6 +852,7 @@ def main(body, unprivileged=(), add_arguments=None, make_session=None, name=None
     ap.add_argument('--artifacts', required=True, help='folder for screenshots and logs')
     ap.add_argument('--homepage', default='', help='the configured home-page address, without "/"')
     ap.add_argument('--copyright', default='', help="the configured copyright line")
+    ap.add_argument('--kesvo-keys', default='', help='the kesvo-keys executable, for tests that compare with it')
     if add_arguments:
         add_arguments(ap)
     args = ap.parse_args()

@@ -18,6 +18,8 @@ KESVO_DEPS_WAYLAND=(sway qt6-wayland wl-clipboard)
 # The window manager of the end-to-end test of where the windows open.
 KESVO_DEPS_WM=(openbox)
 KESVO_DEPS_BENCH=(libbenchmark-dev xvfb libxcb1-dev dbus-daemon xfonts-base)
+# The key-to-pixels measurement: damage reports and XTest from its xcb helper.
+KESVO_DEPS_LATENCY=(libxcb-damage0-dev libxcb-xtest0-dev)
 # The desktop files and the Debian package: validators, CPack's .deb with its library
 # dependencies (dpkg-shlibdeps, file).
 KESVO_DEPS_DESKTOP=(desktop-file-utils appstream dpkg-dev file)

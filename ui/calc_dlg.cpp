@@ -188,7 +188,9 @@ bool CCalcDlg::event(QEvent* event) {
 }
 
 bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
     // The same key comes first for the native window, which is no widget; keys of other
     // windows (the about box, open menus) and of the menu bar in keyboard mode are theirs.
     const auto* w = qobject_cast<const QWidget*>(watched);
@@ -196,17 +198,27 @@ bool CCalcDlg::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<const QKeyEvent*>(event);
     LoadKeymap(); // in case a key comes before the activation
     const int vk = m_keyMapper.VirtualKeyFor(*key);
-    const bool press = event->type() == QEvent::KeyPress;
+    const bool press = type == QEvent::KeyPress;
     // The clipboard keys first: the display's own copy and paste would take them.
     if (const std::optional<ClipboardAction> action = FindClipboardKey(vk, HeldModifiers(*key))) {
         if (press) m_clipboard->Run(*action);
     } else {
         // Alt turns a key into a system key (menu mnemonics), which the table never sees.
         if ((key->modifiers() & Qt::AltModifier) || !IsTableKey(vk)) return false;
-        if (press) RunKey(*this, vk);
+        if (press) {
+            RunKey(*this, vk);
+            PaintNow();
+        }
     }
+    // The release of a table key is consumed too: the focused control never saw its press,
+    // and a line edit would repaint its cursor for it, a second paint for one key.
     event->accept(); // for ShortcutOverride: no shortcut may take the key
     return true;
+}
+
+void CCalcDlg::PaintNow() {
+    // What the key changed is painted before the next event is taken, in one pass.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
 void CCalcDlg::setVisible(bool visible) {

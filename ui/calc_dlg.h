@@ -64,6 +64,7 @@ private:
     void OnHelp();
     void OnUnitClicked(int id);
     void LoadKeymap();
+    void PaintNow();
 
     QIcon m_hIcon;
     QFont m_fontDisplay;

@@ -117,6 +117,18 @@ QList<bool> UnitChecks(CCalcDlg& dlg) {
     return checks;
 }
 
+// Counts the paint events that a widget receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class CalcDlgTest : public QObject {
@@ -141,6 +153,7 @@ private slots:
     void spacePressesTheFocusedButton();
     void startFocusIsOnTheDisplay();
     void altMnemonicsOpenTheMenus();
+    void aKeyPaintsTheDisplayOnce();
     void tableKeysBeatShortcuts();
     void aboutBox();
     void aboutBoxClosesWithEscape();
@@ -379,6 +392,25 @@ void CalcDlgTest::startFocusIsOnTheDisplay() {
     QTest::keyClick(dlg->windowHandle(), Qt::Key_Space);
     QCOMPARE(Snapshot(*dlg), before);
     QVERIFY(dlg->isVisible());
+}
+
+void CalcDlgTest::aKeyPaintsTheDisplayOnce() {
+    auto dlg = ShownWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    QCoreApplication::processEvents(); // the window's first paint is over
+    PaintCounter paints;
+    dlg->GetDlgItem(IDC_DISPLAY)->installEventFilter(&paints);
+    // A digit, and √, which also writes the tape: each press paints the display once, and
+    // the release paints nothing more (a line edit would repaint its cursor for it).
+    for (Qt::Key key : {Qt::Key_9, Qt::Key_S}) {
+        paints.count = 0;
+        QTest::keyPress(dlg->windowHandle(), key);
+        QCOMPARE(paints.count, 1);
+        QTest::keyRelease(dlg->windowHandle(), key);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+    }
+    QCOMPARE(dlg->ReadDisplay(), std::string("3"));
 }
 
 void CalcDlgTest::altMnemonicsOpenTheMenus() {
