@@ -9,6 +9,8 @@
 #include "resources.h"
 #include "wide_text.h"
 
+#include <imm.h>
+
 #include <array>
 #include <optional>
 
@@ -111,6 +113,9 @@ BOOL CCalcDlg::OnInitDialog() {
     if (HMENU sys = GetSystemMenu(m_hWnd, FALSE))
         for (UINT position : kGreyedSystemMenuPositions) EnableMenuItem(sys, position, kGreyByPosition);
 
+    // No input method for the window or its controls: with a Japanese IME switched on, a
+    // key would otherwise reach the key table as VK_PROCESSKEY and go into a composition.
+    ImmAssociateContextEx(m_hWnd, nullptr, IACE_CHILDREN);
     m_clipboard.Attach();
     m_toolTips.Create(*this);
     m_captionFit.Apply(m_hWnd);
