@@ -143,8 +143,8 @@ void CheckPushedUnit(HWND dlg, const std::string& theme) {
         char text[64];
         std::snprintf(text, sizeof text, "%.0f%% of the face differs, %.2f:1 on the mean", share * 100,
                       ContrastRatio(Mean(pushed), Mean(raised)));
-        Check(share >= 0.25,
-              theme + ": the pushed-in unit button against " + std::to_string(id) + ": " + text);
+        Check(share >= 0.25, theme + ": the pushed-in unit button against " +
+                                 Utf8(WindowText(GetDlgItem(dlg, id))) + ": " + text);
     }
 }
 
