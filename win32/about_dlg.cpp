@@ -1,6 +1,7 @@
 #include "about_dlg.h"
 
 #include "kesvo_config.h"
+#include "legible_text.h"
 #include "resource.h"
 #include "shell_calls.h"
 #include "wide_text.h"
@@ -47,7 +48,7 @@ bool CAboutDlg::OnCommand(int id, int code, HWND control) {
 
 HBRUSH CAboutDlg::OnCtlColor(HDC dc, HWND control, UINT kind) {
     HBRUSH brush = DefaultCtlColor(dc, control, kind);
-    if (GetDlgCtrlID(control) == IDC_HOMEPAGE_LINK) SetTextColor(dc, RGB(0, 0, 255));
+    if (GetDlgCtrlID(control) == IDC_HOMEPAGE_LINK) SetLegibleBlueText(dc);
     return brush;
 }
 

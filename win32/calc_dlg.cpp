@@ -5,6 +5,7 @@
 #include "clipboard_keys.h"
 #include "command_table.h"
 #include "key_table.h"
+#include "legible_text.h"
 #include "resource.h"
 #include "resources.h"
 #include "wide_text.h"
@@ -18,7 +19,6 @@ namespace kesvo::win32 {
 
 namespace {
 
-constexpr COLORREF kDisplayTextColour = RGB(0, 0, 255);
 constexpr UINT kGreyByPosition = MF_BYPOSITION | MF_GRAYED;
 // Restore, Size and Maximize on the standard window menu.
 constexpr std::array<UINT, 3> kGreyedSystemMenuPositions{0, 2, 4};
@@ -134,8 +134,10 @@ bool CCalcDlg::OnCommand(int id, int code, HWND control) {
 }
 
 HBRUSH CCalcDlg::OnCtlColor(HDC dc, HWND control, UINT kind) {
+    // A read-only edit asks with WM_CTLCOLORSTATIC and gets the face colour as its field, a
+    // writable one the window colour: the blue is measured against whichever was set.
     HBRUSH brush = DefaultCtlColor(dc, control, kind);
-    if (GetDlgCtrlID(control) == IDC_DISPLAY) SetTextColor(dc, kDisplayTextColour);
+    if (GetDlgCtrlID(control) == IDC_DISPLAY) SetLegibleBlueText(dc);
     return brush;
 }
 

@@ -6,10 +6,23 @@ namespace kesvo::win32 {
 
 namespace {
 
+// Another program may hold the clipboard for a moment (a clipboard manager taking in what
+// was just copied; under Wine the X11 bridge): a few short tries before giving up.
+constexpr int kOpenTries = 10;
+constexpr DWORD kOpenRetryMs = 10;
+
+bool OpenWithRetries(HWND owner) {
+    for (int i = 0; i < kOpenTries; ++i) {
+        if (i > 0) Sleep(kOpenRetryMs);
+        if (OpenClipboard(owner)) return true;
+    }
+    return false;
+}
+
 // The clipboard is opened for one call and closed whatever happens.
 class ClipboardOpen {
 public:
-    explicit ClipboardOpen(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
+    explicit ClipboardOpen(HWND owner) : m_open(OpenWithRetries(owner)) {}
     ~ClipboardOpen() {
         if (m_open) CloseClipboard();
     }

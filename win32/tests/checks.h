@@ -11,6 +11,7 @@ namespace kesvo::win32::test {
 
 void RunResourceChecks();
 void RunWindowChecks();
+void RunThemeChecks();
 void RunRoutingChecks();
 void RunClipboardChecks();
 void RunProgramChecks();

@@ -1,6 +1,6 @@
 // Kesvo's window test for Windows: the compiled resources, the live calculator window
-// and about box, and the routing of clicks, keys and menu commands to the engine. Prints
-// each failed check and closes with "N passed, N failed".
+// and about box, under the system's colours and under dark and high-contrast ones, and the routing of clicks,
+// keys and menu commands to the engine. Prints each failed check and closes with "N passed, N failed".
 #include "checks.h"
 #include "test_support.h"
 
@@ -12,6 +12,7 @@ int main() {
     RecordShellCalls();
     RunResourceChecks();
     RunWindowChecks();
+    RunThemeChecks();
     RunRoutingChecks();
     RunClipboardChecks();
     RunProgramChecks();

@@ -168,6 +168,21 @@ RECT RectIn(HWND window, HWND client) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+ColourResult AskColour(HWND dlg, UINT msg, HWND control, bool systemDefault) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkColor(dc, RGB(4, 5, 6));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        systemDefault
+            ? DefWindowProcW(dlg, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control))
+            : SendMessageW(dlg, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    const ColourResult r{GetTextColor(dc), GetBkColor(dc), brush};
+    DeleteDC(dc);
+    return r;
+}
+
 void RecordShellCalls() {
     g_shell = ShellRecord{};
     g_shellCalls.shellExecute = RecordShellExecute;

@@ -52,6 +52,14 @@ RECT MapTemplateRect(HWND dlg, int x, int y, int w, int h);
 // A window's rectangle in the client coordinates of another window, as x, y, w, h.
 RECT RectIn(HWND window, HWND client);
 
+// The text colour, field colour and brush that a WM_CTLCOLOR* message to dlg leaves in a
+// fresh DC: as the dialog answers it, or as the system's default handling does.
+struct ColourResult {
+    COLORREF text, field;
+    HBRUSH brush;
+};
+ColourResult AskColour(HWND dlg, UINT msg, HWND control, bool systemDefault);
+
 // What the program asked of the shell.
 struct ShellRecord {
     int openCalls = 0;

@@ -110,26 +110,9 @@ LOGFONTW FontOf(HWND hwnd) {
     return lf;
 }
 
-// The text colour and brush that a WM_CTLCOLOR* message leaves, against the system's own.
-struct ColourResult {
-    COLORREF text;
-    HBRUSH brush;
-};
-ColourResult AskColour(HWND dlg, UINT msg, HWND control, bool systemDefault) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    SetTextColor(dc, RGB(1, 2, 3));
-    const auto brush = reinterpret_cast<HBRUSH>(
-        systemDefault
-            ? DefWindowProcW(dlg, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control))
-            : SendMessageW(dlg, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
-    const ColourResult r{GetTextColor(dc), brush};
-    DeleteDC(dc);
-    return r;
-}
-
-// A control's text colour is blue, or exactly the system's, with the system's brush.
+// A control's text colour is the legible blue on its field, or exactly the system's, with
+// the system's brush. (On the system's light colours the legible blue is pure blue; the
+// theme checks try dark and high-contrast colours.)
 void CheckColour(HWND dlg, UINT msg, int id, bool blue, const std::string& what) {
     HWND control = GetDlgItem(dlg, id);
     const ColourResult mine = AskColour(dlg, msg, control, false);
