@@ -136,18 +136,22 @@ class WineKesvo:
         self.focus()
         self.s.keys(*keys, delay=40)
 
-    def copied_display(self, before):
-        """Ctrl+C, and the text that the X clipboard then holds (it must change from before)."""
-        self.keys('ctrl+c')
+    def copied_display(self, before, tries=3):
+        """Ctrl+C, and the text that the X clipboard then holds (it must change from before).
+        Copying changes nothing in the calculator, so a copy that Wine's X11 bridge let
+        pass unseen is simply made again."""
         got = []
 
         def changed():
             got[:] = [self.s.clipboard()]
             return got[0] is not None and got[0] != before
-        try:
-            wait_for(changed, 'the clipboard to change from %r' % before)
-        except AssertionError:
-            pass
+        for _ in range(tries):
+            self.keys('ctrl+c')
+            try:
+                wait_for(changed, 'the clipboard to change from %r' % before, timeout=2.0)
+                break
+            except AssertionError:
+                pass
         return got[0] if got else None
 
 

@@ -7,9 +7,10 @@ namespace kesvo::win32 {
 namespace {
 
 // Another program may hold the clipboard for a moment (a clipboard manager taking in what
-// was just copied; under Wine the X11 bridge): a few short tries before giving up.
-constexpr int kOpenTries = 10;
-constexpr DWORD kOpenRetryMs = 10;
+// was just copied; under Wine the X11 bridge): short tries for up to half a second before
+// giving up.
+constexpr int kOpenTries = 20;
+constexpr DWORD kOpenRetryMs = 25;
 
 bool OpenWithRetries(HWND owner) {
     for (int i = 0; i < kOpenTries; ++i) {
