@@ -1,0 +1,67 @@
+#include "line_picture_delegate.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <cmath>
+
+namespace kesvo {
+namespace {
+
+constexpr QStyle::State kDrawnEveryTime =
+    QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+
+// Everything the picture of a line depends on: its text, size, state, colours, font and
+// scale. The palette's key changes with any colour, the font's with any attribute.
+QString PictureKey(const QStyleOptionViewItem& o, const QString& text, qreal scale) {
+    return QStringLiteral("%1x%2|%3|%4|%5|%6|%7|%8")
+        .arg(o.rect.width())
+        .arg(o.rect.height())
+        .arg(static_cast<unsigned>(o.state))
+        .arg(o.palette.cacheKey())
+        .arg(o.font.key())
+        .arg(static_cast<int>(o.displayAlignment))
+        .arg(scale)
+        .arg(text);
+}
+
+// A picture copied to a fraction of a pixel would be resampled.
+bool OnWholePixels(const QTransform& t) {
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+} // namespace
+
+void CLinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    const QPalette::ColorGroup group = o.palette.currentColorGroup();
+    const QBrush& base = o.palette.brush(group, QPalette::Base);
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const bool plain = !(o.state & kDrawnEveryTime) && o.features == QStyleOptionViewItem::HasDisplay &&
+                       o.backgroundBrush.style() == Qt::NoBrush && base.style() == Qt::SolidPattern &&
+                       base.color().alpha() == 255 && scale == std::floor(scale) && o.rect.isValid() &&
+                       OnWholePixels(painter->transform());
+    if (!plain) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString key = PictureKey(o, o.text, scale);
+    QPixmap* picture = m_pictures.object(key);
+    if (!picture) {
+        picture = new QPixmap(o.rect.size() * scale);
+        picture->setDevicePixelRatio(scale);
+        picture->fill(base.color());
+        QPainter p(picture);
+        QStyleOptionViewItem at(option);
+        at.rect.moveTopLeft(QPoint(0, 0));
+        QStyledItemDelegate::paint(&p, at, index);
+        p.end();
+        m_pictures.insert(key, picture);
+    }
+    painter->drawPixmap(o.rect.topLeft(), *picture);
+}
+
+} // namespace kesvo

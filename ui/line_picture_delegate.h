@@ -1,0 +1,30 @@
+// Draws each line of a list box once, then from a picture of it.
+#pragma once
+
+#include <QCache>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace kesvo {
+
+// A full tape moves every line up by one for each key: the list repaints all its visible
+// lines, and laying their text out again (shaping, line breaking) is most of that paint.
+// The style draws a line into an opaque picture the first time, with the list's own
+// background, and later paints copy the picture: the same pixels, without the layout.
+// Only plain lines are kept as pictures; a selected, focused or hovered line, a brush
+// that is not a single colour or a fractional scale is drawn by the style every time.
+class CLinePictureDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+    // How many pictures are kept: more than a list box shows at once.
+    static constexpr int kPictures = 64;
+
+private:
+    mutable QCache<QString, QPixmap> m_pictures{kPictures};
+};
+
+} // namespace kesvo
