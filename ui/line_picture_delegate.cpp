@@ -11,20 +11,6 @@ namespace {
 constexpr QStyle::State kDrawnEveryTime =
     QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
 
-// Everything the picture of a line depends on: its text, size, state, colours, font and
-// scale. The palette's key changes with any colour, the font's with any attribute.
-QString PictureKey(const QStyleOptionViewItem& o, const QString& text, qreal scale) {
-    return QStringLiteral("%1x%2|%3|%4|%5|%6|%7|%8")
-        .arg(o.rect.width())
-        .arg(o.rect.height())
-        .arg(static_cast<unsigned>(o.state))
-        .arg(o.palette.cacheKey())
-        .arg(o.font.key())
-        .arg(static_cast<int>(o.displayAlignment))
-        .arg(scale)
-        .arg(text);
-}
-
 // A picture copied to a fraction of a pixel would be resampled.
 bool OnWholePixels(const QTransform& t) {
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
@@ -48,7 +34,13 @@ void CLinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QString key = PictureKey(o, o.text, scale);
+    const PictureKey key{o.text,
+                         o.rect.size(),
+                         static_cast<unsigned>(o.state),
+                         o.palette.cacheKey(),
+                         o.font,
+                         static_cast<int>(o.displayAlignment),
+                         scale};
     QPixmap* picture = m_pictures.object(key);
     if (!picture) {
         picture = new QPixmap(o.rect.size() * scale);

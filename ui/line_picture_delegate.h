@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCache>
+#include <QFont>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -23,8 +24,23 @@ public:
     // How many pictures are kept: more than a list box shows at once.
     static constexpr int kPictures = 64;
 
+    // Everything a line's picture depends on: its text, size, state, colours, font and scale.
+    struct PictureKey {
+        QString text;
+        QSize size;
+        unsigned state;
+        qint64 palette; // changes with any colour
+        QFont font;
+        int alignment;
+        qreal scale;
+        bool operator==(const PictureKey&) const = default;
+    };
+    friend size_t qHash(const PictureKey& k, size_t seed = 0) {
+        return qHashMulti(seed, k.text, k.size.width(), k.size.height(), k.state, k.palette, k.font, k.scale);
+    }
+
 private:
-    mutable QCache<QString, QPixmap> m_pictures{kPictures};
+    mutable QCache<PictureKey, QPixmap> m_pictures{kPictures};
 };
 
 } // namespace kesvo
