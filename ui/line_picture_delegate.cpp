@@ -2,6 +2,8 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QStyle>
+#include <QWidget>
 
 #include <cmath>
 
@@ -17,6 +19,12 @@ bool OnWholePixels(const QTransform& t) {
            t.dy() == std::floor(t.dy());
 }
 
+// A style sheet may give the list a background of its own, or the lines one that the list's
+// background shows through; the picture's background is the palette's.
+bool StyledBySheet(const QWidget* w) {
+    return w && w->style()->inherits("QStyleSheetStyle");
+}
+
 } // namespace
 
 void CLinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -29,7 +37,7 @@ void CLinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool plain = !(o.state & kDrawnEveryTime) && o.features == QStyleOptionViewItem::HasDisplay &&
                        o.backgroundBrush.style() == Qt::NoBrush && base.style() == Qt::SolidPattern &&
                        base.color().alpha() == 255 && scale == std::floor(scale) && o.rect.isValid() &&
-                       OnWholePixels(painter->transform());
+                       OnWholePixels(painter->transform()) && !StyledBySheet(o.widget);
     if (!plain) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

@@ -13,7 +13,7 @@ namespace kesvo {
 // The style draws a line into an opaque picture the first time, with the list's own
 // background, and later paints copy the picture: the same pixels, without the layout.
 // Only plain lines are kept as pictures; a selected, focused or hovered line, a brush
-// that is not a single colour or a fractional scale is drawn by the style every time.
+// that is not a single colour, a style sheet or a fractional scale is drawn by the style every time.
 class CLinePictureDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
