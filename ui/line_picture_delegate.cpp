@@ -49,19 +49,20 @@ void CLinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                          o.font,
                          static_cast<int>(o.displayAlignment),
                          scale};
-    QPixmap* picture = m_pictures.object(key);
-    if (!picture) {
-        picture = new QPixmap(o.rect.size() * scale);
-        picture->setDevicePixelRatio(scale);
-        picture->fill(base.color());
-        QPainter p(picture);
-        QStyleOptionViewItem at(option);
-        at.rect.moveTopLeft(QPoint(0, 0));
-        QStyledItemDelegate::paint(&p, at, index);
-        p.end();
-        m_pictures.insert(key, picture);
+    if (const QPixmap* picture = m_pictures.object(key)) {
+        painter->drawPixmap(o.rect.topLeft(), *picture);
+        return;
     }
+    auto* picture = new QPixmap(o.rect.size() * scale);
+    picture->setDevicePixelRatio(scale);
+    picture->fill(base.color());
+    QPainter p(picture);
+    QStyleOptionViewItem at(option);
+    at.rect.moveTopLeft(QPoint(0, 0));
+    QStyledItemDelegate::paint(&p, at, index);
+    p.end();
     painter->drawPixmap(o.rect.topLeft(), *picture);
+    m_pictures.insert(key, picture); // the cache owns it from here
 }
 
 } // namespace kesvo

@@ -12,8 +12,9 @@ namespace kesvo {
 // lines, and laying their text out again (shaping, line breaking) is most of that paint.
 // The style draws a line into an opaque picture the first time, with the list's own
 // background, and later paints copy the picture: the same pixels, without the layout.
-// Only plain lines are kept as pictures; a selected, focused or hovered line, a brush
-// that is not a single colour, a style sheet or a fractional scale is drawn by the style every time.
+// Only plain lines are kept as pictures; a selected, focused or hovered line, a brush that
+// is not a single colour, a style sheet or a fractional scale is drawn by the style every
+// time.
 class CLinePictureDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -21,6 +22,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+private:
     // How many pictures are kept: more than a list box shows at once.
     static constexpr int kPictures = 64;
 
@@ -39,7 +41,6 @@ public:
         return qHashMulti(seed, k.text, k.size.width(), k.size.height(), k.state, k.palette, k.font, k.scale);
     }
 
-private:
     mutable QCache<PictureKey, QPixmap> m_pictures{kPictures};
 };
 
