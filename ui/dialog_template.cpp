@@ -1,6 +1,7 @@
 #include "dialog_template.h"
 
 #include "dialog_units.h"
+#include "line_picture_delegate.h"
 #include "program_icon.h"
 #include "template_controls.h"
 #include "template_font.h"
@@ -98,6 +99,7 @@ QWidget* CreateEdit(const res::ControlTemplate& c, QWidget* parent) {
 QWidget* CreateListBox(const res::ControlTemplate& c, QWidget* parent) {
     auto* l = new CReadOnlyList(parent);
     l->setUniformItemSizes(true);
+    l->setItemDelegate(new CLinePictureDelegate(l));
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setVerticalScrollBarPolicy((c.style & LBS_DISABLENOSCROLL_) ? Qt::ScrollBarAlwaysOn
                                                                    : Qt::ScrollBarAsNeeded);
