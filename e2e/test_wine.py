@@ -173,20 +173,15 @@ def test(s, checks, args):
         got = k.copied_display('nothing yet')
         assert got == '123.25', 'Ctrl+C left %r in the clipboard, expected 123.25' % got
 
-    def paste():
-        s.set_clipboard('4,567.5')
-        settle()
-        k.keys('ctrl+v')
-        got = k.copied_display('4,567.5')
-        assert got == '4567.5', 'after pasting "4,567.5" the display copies as %r, expected 4567.5' % got
-
-    def paste_refused():
-        # Grouping not in threes is refused and changes nothing.
-        s.set_clipboard('45,67.5')
-        settle()
-        k.keys('ctrl+v')
-        got = k.copied_display('45,67.5')
-        assert got == '4567.5', 'after pasting "45,67.5" the display copies as %r, expected 4567.5' % got
+    def paste(text, shown):
+        """Ctrl+V of text from the X clipboard, then the display as Ctrl+C copies it."""
+        def step():
+            s.set_clipboard(text)
+            settle()
+            k.keys('ctrl+v')
+            got = k.copied_display(text)
+            assert got == shown, 'after pasting %r the display copies as %r, expected %s' % (text, got, shown)
+        return step
 
     def help_page():
         log = s.unix_path(BROWSER_LOG)
@@ -222,8 +217,9 @@ def test(s, checks, args):
         assert not out.split(), 'windows of kesvo.exe are still there: %s' % out.split()
 
     checks.check('Ctrl+C copies the display to the X clipboard', copy)
-    checks.check('Ctrl+V pastes "4,567.5" from the X clipboard as 4567.5', paste)
-    checks.check('Ctrl+V refuses "45,67.5" and the display keeps 4567.5', paste_refused)
+    checks.check('Ctrl+V pastes "4,567.5" from the X clipboard as 4567.5', paste('4,567.5', '4567.5'))
+    # Grouping not in threes is refused and changes nothing.
+    checks.check('Ctrl+V refuses "45,67.5" and the display keeps 4567.5', paste('45,67.5', '4567.5'))
     checks.check('F1 hands the help page to the browser', help_page)
     checks.check('after Escape nothing of Kesvo runs in the prefix', escape_ends_all)
 
