@@ -325,6 +325,7 @@ class Session:
         p.stdin.write(text.encode())
         p.stdin.close()
         wait_for(lambda: self.clipboard() == text, 'the clipboard to hold %r' % text)
+        return p
 
     def right_click_at(self, x, y):
         self.xdo('mousemove', x, y, 'mousedown', 3, 'mouseup', 3)

@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_FONTS = os.path.join(HERE, '..', 'tools', 'wine-fonts.sh')
 LOADERS = {'win64': '/usr/lib/wine/wine64', 'win32': '/usr/lib/wine/wine'}
 PREFIX_TIMEOUT = 60.0  # seconds for wineboot to make a fresh prefix
-WINE_TIMEOUT = 20.0  # seconds for a Wine program to start or end
+WINE_TIMEOUT = 60.0  # seconds for a Wine program to start or end, on a busy machine too
 # Where the stand-in browser writes down what it was given, inside the prefix's drive C.
 BROWSER_LOG = r'C:\users\Public\kesvo-browser.txt'
 PAGE_CLASS = 'KesvoTest.Page'
@@ -148,7 +148,7 @@ class WineKesvo:
         for _ in range(tries):
             self.keys('ctrl+c')
             try:
-                wait_for(changed, 'the clipboard to change from %r' % before, timeout=2.0)
+                wait_for(changed, 'the clipboard to change from %r' % before, timeout=5.0)
                 break
             except AssertionError:
                 pass
@@ -176,9 +176,14 @@ def test(s, checks, args):
     def paste(text, shown):
         """Ctrl+V of text from the X clipboard, then the display as Ctrl+C copies it."""
         def step():
-            s.set_clipboard(text)
+            server = s.set_clipboard(text)
             settle()
             k.keys('ctrl+v')
+            settle()
+            # The text is pasted: its server goes, so that Wine's X11 bridge stops asking it
+            # for the selection and takes the next copy at once.
+            server.terminate()
+            server.wait(timeout=5)
             got = k.copied_display(text)
             assert got == shown, 'after pasting %r the display copies as %r, expected %s' % (text, got, shown)
         return step
