@@ -23,11 +23,8 @@ struct Window {
     std::unique_ptr<CCalcDlg> dlg;
     HWND hwnd = nullptr;
     Window() {
-        g_bFirstInit = 1;
-        dlg = std::make_unique<CCalcDlg>();
-        dlg->Create();
+        dlg = StartCalcWindow();
         hwnd = dlg->GetSafeHwnd();
-        Pump(*dlg);
         SetForegroundWindow(hwnd);
         SetFocus(GetDlgItem(hwnd, IDC_DIGIT_5));
     }

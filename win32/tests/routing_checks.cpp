@@ -64,11 +64,8 @@ struct Fixture {
     std::unique_ptr<MirrorDlg> mirror;
     HWND hwnd = nullptr;
     Fixture() {
-        g_bFirstInit = 1;
-        dlg = std::make_unique<CCalcDlg>();
-        dlg->Create();
+        dlg = StartCalcWindow();
         hwnd = dlg->GetSafeHwnd();
-        Pump(*dlg);
         mirror = std::make_unique<MirrorDlg>();
     }
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }

@@ -90,6 +90,14 @@ std::string Utf8(std::wstring_view text) {
     return Narrow(text);
 }
 
+std::unique_ptr<CCalcDlg> StartCalcWindow() {
+    g_bFirstInit = 1;
+    auto dlg = std::make_unique<CCalcDlg>();
+    dlg->Create();
+    Pump(*dlg);
+    return dlg;
+}
+
 void Pump(CCalcDlg& dlg) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) dlg.ProcessMessage(msg);

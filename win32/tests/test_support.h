@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,8 @@ std::string Utf8(std::wstring_view text);
 
 // Takes every queued message and passes it through the dialog's loop step.
 void Pump(CCalcDlg& dlg);
+// A calculator window as at start-up (Pa pushed in), created and its first messages taken.
+std::unique_ptr<CCalcDlg> StartCalcWindow();
 // Posts a key-down (and its key-up) of a virtual-key code to a window, as the keyboard
 // would, and pumps it through the dialog's loop.
 void PressKey(CCalcDlg& dlg, HWND target, int vk);
